@@ -1,0 +1,37 @@
+# One library target per source folder; sources are globbed so adding a file needs no CMake edit.
+set(POOL_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+function(pool_defaults target)
+    target_compile_options(${target} PRIVATE ${POOL_WARNINGS})
+    target_compile_definitions(${target} PRIVATE GLM_FORCE_XYZW_ONLY=0)
+endfunction()
+
+# pool_library(name DIR dir DEPS a b c)
+function(pool_library name)
+    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    pool_defaults(${name})
+endfunction()
+
+# pool_test(name DIR dir DEPS a b c): one GoogleTest executable per test folder.
+function(pool_test name)
+    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} pool_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    pool_defaults(${name})
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;POOL_ASSETS=${PROJECT_SOURCE_DIR}/assets;POOL_BUILD_ASSETS=${PROJECT_BINARY_DIR}/assets")
+endfunction()

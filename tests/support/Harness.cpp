@@ -1,0 +1,41 @@
+#include "support/Harness.h"
+
+#include "engine/core/Application.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+Harness::Harness() : m_engine(m_clock) {
+    engine::ApplicationInfo::Get().dataPath = m_dir.path();
+    engine::ApplicationInfo::Get().headless = true;
+    m_prefs.Open(m_dir.File("prefs.db"));
+    engine::PreferenceStore::Bind(&m_prefs);
+}
+
+Harness::~Harness() {
+    m_engine.DestroyAll();
+    engine::PreferenceStore::Bind(nullptr);
+}
+
+void Harness::StepFrames(int frames, double frameSeconds) {
+    for (int i = 0; i < frames; ++i) {
+        m_clock.Advance(frameSeconds);
+        m_engine.Tick();
+    }
+}
+
+bool Harness::RunUntil(const std::function<bool()>& done, double maxSimSeconds, double frameSeconds) {
+    double elapsed = 0.0;
+    while (!done()) {
+        if (elapsed >= maxSimSeconds) {
+            ADD_FAILURE() << "condition not reached within " << maxSimSeconds << " s of simulated time";
+            return false;
+        }
+        StepFrames(1, frameSeconds);
+        elapsed += frameSeconds;
+    }
+    return true;
+}
+
+} // namespace testsupport
