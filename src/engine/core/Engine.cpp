@@ -26,6 +26,9 @@ Engine::Engine(Clock& clock) : m_clock(clock), m_previous(g_current) {
 Engine::~Engine() {
     DestroyAll();
     m_scenes.reset();
+    // Services go last and in reverse, so no object outlives the world it lives in.
+    m_systems.clear();
+    while (!m_services.empty()) m_services.pop_back();
     g_current = m_previous;
 }
 
@@ -39,8 +42,9 @@ Engine* Engine::CurrentOrNull() { return g_current; }
 Time& Time::Get() { return Engine::Current().time(); }
 
 void Engine::AddSystem(System* system) {
-    if (system && std::find(m_systems.begin(), m_systems.end(), system) == m_systems.end())
-        m_systems.push_back(system);
+    if (!system || std::find(m_systems.begin(), m_systems.end(), system) != m_systems.end()) return;
+    m_systems.push_back(system);
+    std::stable_sort(m_systems.begin(), m_systems.end(), [](System* a, System* b) { return a->Order() < b->Order(); });
 }
 
 void Engine::RemoveSystem(System* system) { std::erase(m_systems, system); }

@@ -4,10 +4,12 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/System.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -42,6 +44,24 @@ public:
 
     void AddSystem(System* system);
     void RemoveSystem(System* system);
+
+    // One platform service of each type per engine (physics world, renderer, input, audio),
+    // made on first use and destroyed after every object. A service that is a System is
+    // driven by the frame loop.
+    template <class T> T& Service() {
+        for (auto& s : m_services)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        m_services.push_back(std::move(owned));
+        if constexpr (std::is_base_of_v<System, T>) AddSystem(&ref);
+        return ref;
+    }
+    template <class T> T* FindService() const {
+        for (auto& s : m_services)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
     // A routine that belongs to no component; stops only by its handle or with the engine.
     RoutineHandle StartRoutine(Routine routine) { return m_routines.Start(std::move(routine), nullptr); }
@@ -82,6 +102,7 @@ private:
     RoutineScheduler m_routines;
     std::unique_ptr<SceneManager> m_scenes;
     std::vector<System*> m_systems;
+    std::vector<std::unique_ptr<EngineService>> m_services;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Behaviour*> m_behaviours; // creation order; null after destruction
     std::vector<GameObject*> m_destroyObjects;
