@@ -64,11 +64,16 @@ void Behaviour::StopAllRoutines() {
 }
 
 Routine Behaviour::InvokeRoutine(std::function<void()> fn, float delay, float repeat) {
+    // Repeats keep to their own schedule: waiting `repeat` from each late resume would let
+    // every frame's lateness add up.
+    const Time& time = Time::Get();
+    double due = time.time + delay;
     co_await WaitSeconds{delay};
     fn();
     if (repeat <= 0.0f) co_return;
     for (;;) {
-        co_await WaitSeconds{repeat};
+        due += repeat;
+        co_await WaitSeconds{std::max(0.0, due - time.time)};
         fn();
     }
 }
@@ -83,8 +88,7 @@ void Behaviour::Invoke(std::string name, std::function<void()> fn, float delaySe
     if (handle.IsRunning()) m_invokes.push_back({std::move(name), handle});
 }
 
-void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, float delaySeconds,
-                                float repeatSeconds) {
+void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, float delaySeconds, float repeatSeconds) {
     if (repeatSeconds <= 0.0f) {
         Log::Warning("[Behaviour] InvokeRepeating needs a positive repeat rate; '" + name + "' not scheduled");
         return;
@@ -110,7 +114,8 @@ void Behaviour::CancelInvoke(std::string_view name) {
 }
 
 void Behaviour::CancelInvoke() {
-    for (auto& e : m_invokes) StopRoutine(e.handle);
+    for (auto& e : m_invokes)
+        StopRoutine(e.handle);
     m_invokes.clear();
 }
 

@@ -28,7 +28,8 @@ Engine::~Engine() {
     m_scenes.reset();
     // Services go last and in reverse, so no object outlives the world it lives in.
     m_systems.clear();
-    while (!m_services.empty()) m_services.pop_back();
+    while (!m_services.empty())
+        m_services.pop_back();
     g_current = m_previous;
 }
 
@@ -37,9 +38,13 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
-Time& Time::Get() { return Engine::Current().time(); }
+Time& Time::Get() {
+    return Engine::Current().time();
+}
 
 void Engine::AddSystem(System* system) {
     if (!system || std::find(m_systems.begin(), m_systems.end(), system) != m_systems.end()) return;
@@ -47,7 +52,9 @@ void Engine::AddSystem(System* system) {
     std::stable_sort(m_systems.begin(), m_systems.end(), [](System* a, System* b) { return a->Order() < b->Order(); });
 }
 
-void Engine::RemoveSystem(System* system) { std::erase(m_systems, system); }
+void Engine::RemoveSystem(System* system) {
+    std::erase(m_systems, system);
+}
 
 template <class F> void Engine::ForEachBehaviour(F f) {
     // Behaviours created during the phase wait for the next one.
@@ -82,7 +89,8 @@ void Engine::Tick() {
     const float scaledDelta = static_cast<float>(real) * scale;
     m_routines.SetClock(m_time.time, m_time.realtimeSinceStartup, m_time.frameCount);
 
-    for (System* s : m_systems) s->BeginFrame();
+    for (System* s : m_systems)
+        s->BeginFrame();
     m_scenes->Advance();
     RunStarts();
 
@@ -94,8 +102,10 @@ void Engine::Tick() {
         m_time.inFixedTimeStep = true;
         m_time.deltaTime = m_time.fixedDeltaTime;
         ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        for (System* s : m_systems) s->FixedStep(m_time.fixedDeltaTime);
-        for (System* s : m_systems) s->DispatchFixedStepEvents();
+        for (System* s : m_systems)
+            s->FixedStep(m_time.fixedDeltaTime);
+        for (System* s : m_systems)
+            s->DispatchFixedStepEvents();
         m_time.fixedTime += step;
         ++m_time.fixedStepCount;
         m_routines.ResumeFixedStep();
@@ -113,9 +123,11 @@ void Engine::Tick() {
     ForEachBehaviour([](Behaviour& b) { b.Update(); });
     m_routines.ResumeFrame();
     ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
-    for (System* s : m_systems) s->Render();
+    for (System* s : m_systems)
+        s->Render();
     m_routines.ResumeEndOfFrame();
-    for (System* s : m_systems) s->EndFrame();
+    for (System* s : m_systems)
+        s->EndFrame();
     FlushDestroyed();
 }
 
@@ -125,7 +137,9 @@ GameObject* Engine::Adopt(std::unique_ptr<GameObject> object) {
     return raw;
 }
 
-void Engine::RegisterBehaviour(Behaviour* behaviour) { m_behaviours.push_back(behaviour); }
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+    m_behaviours.push_back(behaviour);
+}
 
 void Engine::QueueDestroy(GameObject* object) {
     if (!object || object->m_destroyRequested) return;
@@ -164,15 +178,18 @@ void Engine::DestroyNow(GameObject& object) {
     std::vector<GameObject*> subtree;
     subtree.push_back(&object);
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
+        for (Transform* c : subtree[i]->transform().children())
+            subtree.push_back(&c->gameObject());
     for (GameObject* o : subtree) {
         o->m_destroyRequested = true;
         o->Kill();
-        for (auto& c : o->m_components) c->Kill();
+        for (auto& c : o->m_components)
+            c->Kill();
     }
     for (GameObject* o : subtree) {
-        for (auto& c : o->m_components) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+        // Index loop: a destruction hook may still add components.
+        for (size_t i = 0; i < o->m_components.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(o->m_components[i].get());
             if (!b) continue;
             if (b->m_enableCalled) {
                 b->m_enableCalled = false;

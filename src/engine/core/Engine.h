@@ -119,14 +119,14 @@ private:
 namespace engine {
 template <class T> T* Engine::FindObjectOfType(bool includeInactive) const {
     for (const auto& o : m_objects) {
-        if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy())) continue;
+        if (!o->IsAlive() || o->IsBeingDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
         if (T* c = o->GetComponent<T>()) return c;
     }
     return nullptr;
 }
 template <class T> void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     for (const auto& o : m_objects) {
-        if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy())) continue;
+        if (!o->IsAlive() || o->IsBeingDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
         o->GetComponents(out);
     }
 }

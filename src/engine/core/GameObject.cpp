@@ -25,7 +25,15 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-Scene* GameObject::scene() const { return m_scene; }
+Scene* GameObject::scene() const {
+    return m_scene;
+}
+
+bool GameObject::IsBeingDestroyed() const {
+    for (const Transform* t = m_transform; t; t = t->parent())
+        if (t->gameObject().m_destroyRequested) return true;
+    return false;
+}
 
 void GameObject::SetLayer(int layer) {
     if (layer >= 0 && layer < Layers::kCount) m_layer = layer;
@@ -33,7 +41,8 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);
-    for (Transform* c : m_transform->children()) c->gameObject().SetLayerRecursively(layer);
+    for (Transform* c : m_transform->children())
+        c->gameObject().SetLayerRecursively(layer);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -101,7 +110,8 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
             Transform* t = stack.back();
             stack.pop_back();
             t->gameObject().m_scene = s;
-            for (Transform* c : t->children()) stack.push_back(c);
+            for (Transform* c : t->children())
+                stack.push_back(c);
         }
     }
     const bool now = m_activeSelf && (!p || p->gameObject().activeInHierarchy());

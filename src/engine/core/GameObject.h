@@ -80,6 +80,9 @@ public:
     bool SendMessage(std::string_view message);
 
     bool IsDestroyRequested() const { return m_destroyRequested; }
+    // This object or one of its ancestors waits for destruction at the end of the frame
+    // (an unloaded scene's objects, too): searches skip it.
+    bool IsBeingDestroyed() const;
 
 private:
     friend class Transform;
@@ -105,8 +108,12 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent() const { return m_gameObject->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
+template <class T> T* Component::GetComponentInParent() const {
+    return m_gameObject->GetComponentInParent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }

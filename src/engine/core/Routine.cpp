@@ -48,11 +48,14 @@ void Enqueue(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, doub
 }
 } // namespace detail
 
-RoutineScheduler::RoutineScheduler() { Reserve(64); }
+RoutineScheduler::RoutineScheduler() {
+    Reserve(64);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (Queue* q : {&m_nextFrame, &m_seconds, &m_realSeconds, &m_fixedStep, &m_endOfFrame, &m_condition}) {
-        for (auto& s : *q) Finish(*s);
+        for (auto& s : *q)
+            Finish(*s);
         q->clear();
     }
 }
@@ -170,17 +173,21 @@ void RoutineScheduler::Resume(std::shared_ptr<detail::RoutineState> state) {
 }
 
 template <class Due> void RoutineScheduler::Sweep(Queue& queue, Due due) {
-    if (queue.empty()) return;
-    m_scratch.swap(queue);
-    for (auto& s : m_scratch) {
+    // Compacts in place: swapping with a scratch vector would hand a long queue a short
+    // buffer now and then, and the frame would allocate to grow it back.
+    const size_t count = queue.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<detail::RoutineState> s = std::move(queue[i]);
         if (s->finished) continue;
         if (due(*s)) {
+            // Re-enqueues land past `count`, so a routine resumes at most once per sweep.
             Resume(std::move(s));
         } else {
-            queue.push_back(std::move(s));
+            queue[kept++] = std::move(s);
         }
     }
-    m_scratch.clear();
+    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(kept), queue.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void RoutineScheduler::ResumeFixedStep() {

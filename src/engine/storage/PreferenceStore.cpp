@@ -14,14 +14,24 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIM
 
 bool PreferenceStore::Open(const std::string& path) {
     m_values.clear();
+    m_healthy = true;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (m_db.Open(path) && m_db.Exec(kSchema) && LoadAll()) return true;
     m_db.Close();
-    Log::Error("[PreferenceStore] '" + path + "' is unreadable; kept as '" + path + ".corrupt', starting afresh");
-    std::filesystem::rename(path, path + ".corrupt", ec);
-    SqliteDatabase::RemoveFiles(path);
     m_values.clear();
+    if (std::filesystem::exists(path, ec)) {
+        std::filesystem::rename(path, path + ".corrupt", ec);
+        if (ec) {
+            // Never delete what can't be set aside: it may be the player's only copy.
+            Log::Error("[PreferenceStore] '" + path + "' is unreadable and can't be moved aside (" + ec.message() +
+                       "); preferences stay in memory");
+            OpenInMemory();
+            return false;
+        }
+        Log::Error("[PreferenceStore] '" + path + "' is unreadable; kept as '" + path + ".corrupt', starting afresh");
+    }
+    SqliteDatabase::RemoveFiles(path);
     if (m_db.Open(path) && m_db.Exec(kSchema)) return true;
     Log::Error("[PreferenceStore] can't create '" + path + "'; preferences stay in memory");
     OpenInMemory();
@@ -72,9 +82,15 @@ void PreferenceStore::Write(std::string_view key, const Value& value) {
     }
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { Write(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Write(key, value); }
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Write(key, value);
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = m_values.find(std::string(key));
@@ -97,7 +113,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(defaultValue);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return m_values.count(std::string(key)) > 0; }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return m_values.count(std::string(key)) > 0;
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     m_values.erase(std::string(key));
@@ -112,7 +130,9 @@ void PreferenceStore::DeleteAll() {
     if (m_db.IsOpen() && !m_db.Exec("DELETE FROM prefs;")) m_healthy = false;
 }
 
-bool PreferenceStore::Save() { return m_db.IsOpen() && m_healthy; }
+bool PreferenceStore::Save() {
+    return m_db.IsOpen() && m_healthy;
+}
 
 PreferenceStore& PreferenceStore::Current() {
     if (g_bound) return *g_bound;
@@ -124,6 +144,8 @@ PreferenceStore& PreferenceStore::Current() {
     return *memory;
 }
 
-void PreferenceStore::Bind(PreferenceStore* store) { g_bound = store; }
+void PreferenceStore::Bind(PreferenceStore* store) {
+    g_bound = store;
+}
 
 } // namespace engine

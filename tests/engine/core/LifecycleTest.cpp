@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "support/FakeSystem.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -92,13 +93,93 @@ TEST_F(LifecycleTest, ComponentAddedToInactiveObjectAwakesOnFirstActivation) {
 }
 
 TEST_F(LifecycleTest, PhasesRunInCreationOrder) {
-    for (const char* id : {"1", "2", "3"}) GameObject::Create(id)->AddComponent<Recorder>()->id = id;
+    for (const char* id : {"1", "2", "3"})
+        GameObject::Create(id)->AddComponent<Recorder>()->id = id;
     h.StepFrames(1, 0.02);
     trace.clear();
     h.StepFrames(1, 0.02);
-    EXPECT_EQ(trace, (std::vector<std::string>{"1:FixedUpdate", "2:FixedUpdate", "3:FixedUpdate", "1:Update",
-                                               "2:Update", "3:Update", "1:LateUpdate", "2:LateUpdate",
-                                               "3:LateUpdate"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"1:FixedUpdate", "2:FixedUpdate", "3:FixedUpdate", "1:Update", "2:Update",
+                                        "3:Update", "1:LateUpdate", "2:LateUpdate", "3:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AFrameRunsTheSystemsBetweenThePhasesAndDestroysLast) {
+    testsupport::FakeSystem sys(&trace);
+    h.engine().AddSystem(&sys);
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    trace.clear();
+    h.StepFrames(1, 0.02);
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"sys:BeginFrame", "r:Start", "r:FixedUpdate", "sys:FixedStep", "sys:Contacts",
+                                        "r:Update", "r:LateUpdate", "sys:Render", "sys:EndFrame"}));
+    trace.clear();
+    go->SetActive(false);
+    Destroy(go);
+    h.StepFrames(1, 0.02);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:OnDisable", "sys:BeginFrame", "sys:FixedStep", "sys:Contacts",
+                                               "sys:Render", "sys:EndFrame", "r:OnDestroy"}));
+    h.engine().RemoveSystem(&sys);
+}
+
+TEST_F(LifecycleTest, ABehaviourAddedDuringUpdateStartsOnTheNextFrameBeforeItsFirstUpdate) {
+    struct Spawner : Behaviour {
+        bool spawned = false;
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            gameObject().AddComponent<Recorder>();
+        }
+    };
+    GameObject::Create("a")->AddComponent<Spawner>();
+    h.StepFrames(1, 0.005);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    trace.clear();
+    h.StepFrames(1, 0.005);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObjectAndARefToItReadsEmpty) {
+    auto* go = GameObject::Create("a");
+    Ref<Recorder> ref(go->AddComponent<Recorder>());
+    h.StepFrames(1);
+    Destroy(ref.Get());
+    EXPECT_NE(go->GetComponent<Recorder>(), nullptr) << "deferred";
+    h.StepFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(h.engine().Find("a"), go);
+    EXPECT_EQ(trace.back(), "r:OnDestroy");
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTakesItsChildrenAndSearchesSkipThemAtOnce) {
+    auto* parent = GameObject::Create("p");
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->AddComponent<Recorder>()->id = "c";
+    Ref<GameObject> childRef(child);
+    Destroy(parent);
+    EXPECT_EQ(h.engine().FindObjectOfType<Recorder>(), nullptr) << "a dying object is not found by a search";
+    EXPECT_TRUE(childRef) << "but it is alive until the end of the frame";
+    h.StepFrames(1);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(trace.back(), "c:OnDestroy");
+}
+
+TEST_F(LifecycleTest, AnObjectDestroyedTwiceOrFromItsOwnHookIsDestroyedOnce) {
+    struct SelfDestroyer : Behaviour {
+        void OnDisable() override { Destroy(&gameObject()); }
+    };
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    go->AddComponent<SelfDestroyer>();
+    Destroy(go);
+    Destroy(go);
+    h.StepFrames(1);
+    int destroyed = 0;
+    for (const auto& line : trace)
+        destroyed += line == "r:OnDestroy";
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST(EngineTime, PhysicsStepsPerFrameAreCappedAndTimeScaleZeroRunsNone) {
@@ -115,6 +196,25 @@ TEST(EngineTime, PhysicsStepsPerFrameAreCappedAndTimeScaleZeroRunsNone) {
     EXPECT_EQ(t.fixedStepCount, paused);
     EXPECT_DOUBLE_EQ(t.time, scaled);
     EXPECT_GT(t.unscaledTime, scaled);
+}
+
+TEST(EngineTime, TheAccumulatorCarriesPartialStepsAndTimeFollowsTheScale) {
+    testsupport::Harness h;
+    auto& t = h.engine().time();
+    h.StepFrames(3, 1.0 / 64); // 0.047 s: two steps, 0.007 s carried
+    EXPECT_EQ(t.fixedStepCount, 2);
+    h.StepFrames(1, 1.0 / 64);
+    EXPECT_EQ(t.fixedStepCount, 3);
+    t.timeScale = 0.5f;
+    const double before = t.time;
+    const double realBefore = t.realtimeSinceStartup;
+    h.StepFrames(1, 0.1);
+    EXPECT_NEAR(t.deltaTime, 0.05f, 1e-6);
+    EXPECT_NEAR(t.unscaledDeltaTime, 0.1f, 1e-6);
+    EXPECT_NEAR(t.time - before, 0.05, 1e-6);
+    EXPECT_NEAR(t.realtimeSinceStartup - realBefore, 0.1, 1e-9);
+    EXPECT_EQ(t.frameCount, 5);
+    EXPECT_FLOAT_EQ(t.fixedDeltaTime, 0.02f);
 }
 
 } // namespace
