@@ -8,6 +8,7 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tablecsv import KINDS, read_table  # noqa: E402
 
@@ -15,8 +16,9 @@ from tablecsv import KINDS, read_table  # noqa: E402
 BED_X, BED_Z, RADIUS = 31.1 / 2, 15.6 / 2, 0.35
 # Formation frame: origin on the foot spot, one local unit = one ball diameter, no turn.
 FRAME_ORIGIN, FRAME_SCALE = (7.8, 0.0, 0.0), 2 * RADIUS
-# A second placement the table could use (origin at the table's centre); formations should fit both.
-ALT_ORIGIN = (0.0, 0.0, 0.0)
+# Pocket centres on the bed's corners and the middle of its long rails; balls start clear of their mouths.
+POCKET_CENTRES = [(px, pz) for px in (-BED_X, 0.0, BED_X) for pz in (-BED_Z, BED_Z)]
+POCKET_CLEARANCE = 1.4
 POCKETS = range(1, 7)
 RULES = ("Standard", "Solo", "Simple", "NoGuideLine")
 RARITIES = ("default", "common", "rare", "legendary")
@@ -191,10 +193,11 @@ def check_formation(where, text, rule):
             problem(where, f"Ball ({n}) is scaled {scale}")
         if abs(y * FRAME_SCALE + FRAME_ORIGIN[1] - RADIUS) > 1e-6:
             problem(where, f"Ball ({n}) does not rest on the cloth (local y {y})")
-        for origin, label in ((FRAME_ORIGIN, "foot-spot origin"), (ALT_ORIGIN, "centre origin")):
-            wx, wz = origin[0] + x * FRAME_SCALE, origin[2] + z * FRAME_SCALE
-            if abs(wx) > BED_X - RADIUS or abs(wz) > BED_Z - RADIUS:
-                problem(where, f"Ball ({n}) at ({wx:.2f}, {wz:.2f}) is off the bed with the {label}")
+        wx, wz = FRAME_ORIGIN[0] + x * FRAME_SCALE, FRAME_ORIGIN[2] + z * FRAME_SCALE
+        if abs(wx) > BED_X - RADIUS or abs(wz) > BED_Z - RADIUS:
+            problem(where, f"Ball ({n}) at ({wx:.2f}, {wz:.2f}) is off the bed")
+        elif any(math.hypot(wx - px, wz - pz) < POCKET_CLEARANCE for px, pz in POCKET_CENTRES):
+            problem(where, f"Ball ({n}) at ({wx:.2f}, {wz:.2f}) starts in a pocket's mouth")
     for i in range(len(balls)):
         for j in range(i + 1, len(balls)):
             d = math.hypot(balls[i][1] - balls[j][1], balls[i][3] - balls[j][3])

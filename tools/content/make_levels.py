@@ -4,12 +4,14 @@
 The CSV is the source designers edit; running this again overwrites those edits, so use it only to
 re-cut the whole career. Formation positions are in formation-local units (one ball diameter) with
 the formation's origin on the foot spot and +x towards the foot cushion (see assets/data/README.md).
+Levels are (rule, balls, shot limit, points target, pocket points, blocked pockets, designer note).
 """
 import math
 import os
 import random
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tablecsv import write_table  # noqa: E402
 
@@ -18,7 +20,7 @@ OUT = os.path.join(ROOT, "assets", "data", "gamedata", "levels.csv")
 
 SPACING = 1.02  # racked balls a hair apart, so they never start in contact
 ROW = SPACING * math.sqrt(3.0) / 2.0
-CUE_START = (-20.0, 0.0)
+CUE_START = (-22.286, 0.0)  # the head spot, 15.6 units behind the foot spot
 OBJECT_BALLS = [1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15]  # every ball but the black
 
 
@@ -82,15 +84,21 @@ def line(count, start_x=-6.0, step=2.5, z=0.0):
     return with_cue([(OBJECT_BALLS[i], start_x + i * step, z) for i in range(count)])
 
 
-def scatter(count, seed, x_range=(-17.0, 9.0), z_limit=9.0, gap=1.8):
-    """Balls spread over the bed, at least `gap` diameters apart and clear of the cue ball."""
+# Pocket centres in formation units: corners at x = -33.357 and 11.071, sides at x = -11.143, z = +-11.143.
+POCKET_CENTRES = [(px, pz) for px in (-33.357, -11.143, 11.071) for pz in (-11.143, 11.143)]
+
+
+def scatter(count, seed, x_range=(-30.0, 9.5), z_limit=9.3, gap=1.8):
+    """Balls spread over the bed, at least `gap` diameters apart, clear of the cue ball and the pocket mouths."""
     rnd = random.Random(seed)
     placed = []
     cue = CUE_START
     while len(placed) < count:
         x = rnd.uniform(*x_range)
         z = rnd.uniform(-z_limit, z_limit)
-        if math.hypot(x - cue[0], z - cue[1]) < 4.0:
+        if math.hypot(x - cue[0], z - cue[1]) < 3.0:
+            continue
+        if any(math.hypot(x - px, z - pz) < 3.0 for px, pz in POCKET_CENTRES):
             continue
         if all(math.hypot(x - px, z - pz) >= gap for px, pz in placed):
             placed.append((x, z))
@@ -159,7 +167,7 @@ LEVELS = [
     (S, standard(0), 10, 0, None, "2|5", "Standard: sides blocked, win within ten visits"),
     (N, triangle(4), 0, 0, None, "3", "NoGuideLine: one corner blocked"),
     (O, scatter(8, 21), 9, 110, pockets(10, 30), None, "Solo: 110 points in nine shots, use the sides"),
-    (P, clusters([3, 3, 4], [(-4.0, -4.0), (-4.0, 4.0), (4.0, 0.0)]), 0, 0, None, "1|6",
+    (P, clusters([3, 3, 4], [(-16.0, -4.0), (-16.0, 4.0), (2.0, 0.0)]), 0, 0, None, "1|6",
      "Simple: three clusters, two head corners blocked"),
     (N, triangle(4, apex_x=-1.0), 0, 60, pockets(10, 20), None, "NoGuideLine: points race to 60"),
     (S, standard(1), 0, 0, None, None, "Standard: Copper Club final; wins the Cobalt cue"),
@@ -170,7 +178,7 @@ LEVELS = [
     (P, rack14(), 0, 0, None, None, "Simple: fourteen balls, clear the table first"),
     (S, standard(3), 9, 0, None, "2|5", "Standard: sides blocked, win within nine visits"),
     (O, scatter(10, 30), 9, 150, pockets(10, 50), None, "Solo: 150 points in nine shots, sides pay 50"),
-    (N, clusters([6, 6], [(-8.0, 0.0), (2.0, 0.0)]), 0, 0, None, "2|5", "NoGuideLine: two racks, sides blocked"),
+    (N, clusters([6, 6], [(-14.0, 0.0), (2.0, 0.0)]), 0, 0, None, "2|5", "NoGuideLine: two racks, sides blocked"),
     (S, standard(0), 0, 0, None, None, "Standard"),
     (P, triangle(4), 0, 60, pockets(20, 10), None, "Simple: points race to 60, corners pay double"),
     (O, scatter(12, 34), 16, 0, None, "3|6", "Solo: twelve balls in sixteen shots, two corners blocked"),
@@ -182,7 +190,7 @@ LEVELS = [
     (O, scatter(14, 39), 18, 0, None, "2|5", "Solo: fourteen balls in eighteen shots, sides blocked"),
     (P, rack14(), 0, 80, pockets(10, 30), "1", "Simple: points race to 80, one corner blocked"),
     (S, standard(3), 8, 0, None, "2|5", "Standard: sides blocked, win within eight visits"),
-    (N, clusters([3, 4, 3, 4], [(-12.0, -5.0), (-12.0, 5.0), (2.0, -5.0), (2.0, 5.0)]), 0, 0, None, None,
+    (N, clusters([3, 4, 3, 4], [(-17.0, -5.0), (-17.0, 5.0), (0.0, -5.0), (0.0, 5.0)]), 0, 0, None, None,
      "NoGuideLine: four clusters"),
     (O, scatter(12, 43), 11, 200, pockets(20, 40), None, "Solo: 200 points in eleven shots"),
     (P, rack14(), 0, 0, None, "2|5", "Simple: fourteen balls, sides blocked"),
@@ -198,7 +206,7 @@ LEVELS = [
     (S, standard(3), 8, 0, None, "2|5", "Standard: sides blocked, win within eight visits"),
     (N, rack14(), 0, 100, pockets(20, 40), None, "NoGuideLine: points race to 100"),
     (O, scatter(14, 55), 17, 0, None, "1|4|5", "Solo: fourteen balls in seventeen shots, three pockets blocked"),
-    (P, clusters([6, 4, 4], [(-10.0, 0.0), (0.0, -5.0), (0.0, 5.0)]), 0, 0, None, "1|6",
+    (P, clusters([6, 4, 4], [(-15.0, 0.0), (0.0, -5.0), (0.0, 5.0)]), 0, 0, None, "1|6",
      "Simple: three clusters, head corners blocked"),
     (S, standard(0), 7, 0, None, "1|6", "Standard: head corners blocked, win within seven visits"),
     (N, rack14(), 7, 0, None, "2|5", "NoGuideLine: fourteen balls, sides blocked, seven visits"),
