@@ -63,6 +63,8 @@ SCHEMA = {
     "playerdata/itens": dict(Quantity="IntType"),
     "playerdata/notifications": {},
     "playerdata/stats": {},
+    "catalogue/career_cards": dict(time_limit="IntType", forbidden_holes="StringType",
+                                   reduce_shots_on_valid_move="BoolType"),
 }
 
 problems = []
@@ -314,6 +316,25 @@ def main():
         skills = [levels[str(i)].get("ai_level", 0) for i in own]
         if skills != sorted(skills):
             problem(f"casinos/{cid}", "the computer's skill falls within the casino")
+
+    # The catalogue's career cards: one per level; forbidden pockets only where the level blocks none.
+    cards = t["catalogue/career_cards"]
+    if list(cards) != level_ids:
+        problem("catalogue/career_cards", "one card per level, in the order of levels")
+    for lid, card in cards.items():
+        where = f"catalogue/career_cards/{lid}"
+        if card.get("time_limit", 0) < 0:
+            problem(where, "time_limit can't be negative")
+        if "forbidden_holes" in card:
+            forbidden = pocket_list(where, card["forbidden_holes"], "forbidden_holes")
+            if any(p not in POCKETS for p in forbidden) or len(set(forbidden)) != len(forbidden):
+                problem(where, f"forbidden pockets {forbidden} must be distinct numbers 1 to 6")
+            if "blocked_holes" in levels.get(lid, {}):
+                problem(where, "the level blocks pockets, which overrides forbidden ones")
+            if levels.get(lid, {}).get("points", 0) > 0:
+                problem(where, "forbidden pockets hide their points labels; keep them off points levels")
+        if card.get("reduce_shots_on_valid_move") and levels.get(lid, {}).get("shots", 0) <= 0:
+            problem(where, "counting every shot needs a shot limit")
 
     # Cues and their stats.
     for rarity in RARITIES:
