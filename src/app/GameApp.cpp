@@ -3,6 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/PreferenceStore.h"
 #include "scenes/SceneRegistry.h"
 
@@ -14,6 +16,28 @@ namespace app {
 
 GameApp::GameApp(AppOptions options, std::string sourceAssets, std::string buildAssets)
     : m_options(std::move(options)), m_sourceAssets(std::move(sourceAssets)), m_buildAssets(std::move(buildAssets)) {}
+
+int GameApp::RunLoop(engine::Engine& eng, engine::RenderSystem& renderer) {
+    scenes::RegisterAll();
+    eng.scenes().LoadScene("Init");
+    const bool windowed = !m_options.headless;
+    if (windowed) eng.scenes().LoadScene("TableView", engine::LoadSceneMode::Additive);
+    const double frame = 1.0 / engine::ApplicationInfo::Get().targetFrameRate;
+    const bool capture = windowed && !m_options.screenshot.empty();
+    // A screenshot without a frame count is taken of the first frame.
+    const int frames = capture && m_options.frames < 0 ? 1 : m_options.frames;
+    for (int n = 0; !eng.quitRequested() && (frames < 0 || n < frames); ++n) {
+        if (capture && n + 1 == frames) renderer.CaptureScreenshot(m_options.screenshot);
+        eng.Tick();
+        if (!windowed && frames < 0) break; // nothing to show: one frame and out
+        std::this_thread::sleep_for(std::chrono::duration<double>(frame * 0.25));
+    }
+    if (capture && !std::filesystem::exists(m_options.screenshot)) {
+        engine::Log::Error("[GameApp] the screenshot '" + m_options.screenshot + "' was not saved");
+        return 1;
+    }
+    return 0;
+}
 
 int GameApp::Run() {
     auto& info = engine::ApplicationInfo::Get();
@@ -38,13 +62,15 @@ int GameApp::Run() {
     int exitCode = 0;
     {
         engine::Engine eng(clock);
-        scenes::RegisterAll();
-        eng.scenes().LoadScene("Init");
-        const double frame = 1.0 / info.targetFrameRate;
-        for (int n = 0; !eng.quitRequested() && (m_options.frames < 0 || n < m_options.frames); ++n) {
-            eng.Tick();
-            if (m_options.headless && m_options.frames < 0) break; // nothing to show: one frame and out
-            std::this_thread::sleep_for(std::chrono::duration<double>(frame * 0.25));
+        eng.Service<engine::Input>();
+        auto& renderer = eng.Service<engine::RenderSystem>();
+        renderer.SetScreenSize(m_options.width, m_options.height);
+        const bool windowed = !m_options.headless;
+        if (windowed && !renderer.OpenWindow(info.productName, m_options.width, m_options.height)) {
+            engine::Log::Error("[GameApp] no window; run with --headless to play without one");
+            exitCode = 1;
+        } else {
+            exitCode = RunLoop(eng, renderer);
         }
         eng.DestroyAll();
     }

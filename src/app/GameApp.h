@@ -4,6 +4,11 @@
 
 #include <string>
 
+namespace engine {
+class Engine;
+class RenderSystem;
+} // namespace engine
+
 namespace app {
 
 // Sets up the platform (data folder, preference store, engine) and runs the frame loop.
@@ -13,6 +18,7 @@ public:
     int Run();
 
 private:
+    int RunLoop(engine::Engine& eng, engine::RenderSystem& renderer);
     AppOptions m_options;
     std::string m_sourceAssets;
     std::string m_buildAssets;

@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/TableLook.h"
 
 namespace scenes {
 
@@ -11,6 +12,11 @@ void RegisterAll() {
     sm.Register("SceneLoader", [](engine::Scene&) {});
     sm.Register("GameStart", [](engine::Scene&) {});
     sm.Register("Game", [](engine::Scene&) {});
+    // A racked table to look at; the app shows it in a window until the boot flow leads to a match.
+    sm.Register("TableView", [](engine::Scene&) {
+        TableLook::BuildStandInRack();
+        TableLook::Build();
+    });
 }
 
 } // namespace scenes
