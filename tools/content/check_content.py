@@ -10,7 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tablecsv import KINDS, read_table  # noqa: E402
+from tablecsv import KINDS, read_table, split_cells  # noqa: E402
 
 # Table geometry: bed 31.1 x 15.6 with the long axis on X, cloth top at y = 0, ball radius 0.35.
 BED_X, BED_Z, RADIUS = 31.1 / 2, 15.6 / 2, 0.35
@@ -123,6 +123,9 @@ def load(root, name):
     for kind in kinds:
         if kind not in KINDS:
             problem(name, f"unknown kind {kind!r}")
+    for number, line in enumerate(raw.split("\n")[2:], 3):
+        if line and len(split_cells(line[2:] if line.startswith("||") else line)) != len(columns) + 1:
+            problem(name, f"line {number} does not have one cell per column")
     kind_of = dict(zip(columns, kinds))
     for column, kind in SCHEMA.get(name, {}).items():
         if column not in kind_of:

@@ -28,8 +28,6 @@ def write_table(path, columns, kinds, rows):
                 cells.append("true" if value else "false")
             else:
                 cells.append(quote(value))
-        while len(cells) > 1 and cells[-1] == "":
-            cells.pop()
         lines.append(",".join(cells))
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(lines[0] + "\n")
