@@ -1,0 +1,93 @@
+#include "data/PlayerData.h"
+
+#include "data/DataEnvironment.h"
+#include "data/PlayerData_KEYS.h"
+#include "engine/core/Log.h"
+
+#include <filesystem>
+
+namespace Korvane::Core {
+
+std::unique_ptr<PlayerData> PlayerData::s_instance;
+engine::Event<const std::string&> PlayerData::OnCueChange;
+
+PlayerData::PlayerData(engine::DataTableStore* playerData, engine::DataTableStore* gameData)
+    : m_data(playerData), m_gameData(gameData) {
+    if (!m_data) {
+        engine::Log::Error("[PlayerData] Data is null, trying to get Consts PlayerData");
+        m_data = DataEnvironment::Get().PlayerStore();
+        if (!m_data) {
+            engine::Log::Error("[PlayerData] All datas are null, stoping creation");
+            return;
+        }
+    }
+    m_filename = m_data->fileName();
+    m_dataPath = m_data->DataPath();
+    std::error_code ec;
+    const bool haveSave = std::filesystem::exists(m_dataPath, ec);
+    engine::Log::Info(std::string("[PlayerData] Already have save ? ") + (haveSave ? "True" : "False"));
+    if (!haveSave) {
+        ResetData(m_filename);
+    } else if (!m_data->Load()) {
+        // The unreadable file was kept aside by the store; play on from the shipped rows.
+        engine::Log::Error("[PlayerData] the saved player data can't be read; starting from the shipped copy");
+        ResetData(m_filename);
+    }
+    SelectEquippedCue();
+}
+
+PlayerData& PlayerData::Instance() {
+    if (!s_instance) {
+        const auto& env = DataEnvironment::Get();
+        s_instance = std::make_unique<PlayerData>(env.PlayerStore(), env.GameStore());
+    }
+    return *s_instance;
+}
+
+void PlayerData::ResetData(const std::string& filename) {
+    if (!m_data) return;
+    ShippedTables::CopyTo(filename, m_dataPath);
+    m_data->Load();
+}
+
+void PlayerData::SelectEquippedCue() {
+    EquippedCue.clear();
+    const engine::DataTable* cues = m_data ? m_data->Table(PlayerData_KEYS::cues::TableName) : nullptr;
+    if (!cues) return;
+    for (const auto& e : cues->entries()) {
+        const engine::CellValue* v = e.Find(PlayerData_KEYS::cues::Default::equipped);
+        if (v && std::holds_alternative<bool>(*v) && std::get<bool>(*v)) {
+            EquippedCue = e.id();
+            return;
+        }
+    }
+}
+
+engine::Routine PlayerData::Load(engine::DataTableStore* playerData, engine::DataTableStore* gameData,
+                                 std::function<void()> onLoad) {
+    engine::Log::Info("[PlayerData] Init Player Data");
+    if (!s_instance) {
+        if (!playerData) playerData = DataEnvironment::Get().PlayerStore();
+        s_instance = std::make_unique<PlayerData>(playerData, gameData);
+    }
+    PlayerData& self = *s_instance;
+    if (!self.m_data) {
+        engine::Log::Error("[PlayerData] Init Fail");
+        co_return;
+    }
+    engine::Log::Info("[PlayerData] Init Done");
+    engine::DataTableStore* store = self.m_data;
+    auto handle = std::make_shared<engine::Event<>::Handle>();
+    *handle = store->loaded.Add([store, handle, onLoad] {
+        store->loaded.Remove(*handle);
+        if (onLoad) onLoad();
+    });
+    co_await store->LoadAsync();
+}
+
+bool PlayerData::Save() {
+    PlayerData& self = Instance();
+    return self.m_data && self.m_data->Save();
+}
+
+} // namespace Korvane::Core
