@@ -339,6 +339,13 @@ def main():
         if card.get("reduce_shots_on_valid_move") and levels.get(lid, {}).get("shots", 0) <= 0:
             problem(where, "counting every shot needs a shot limit")
 
+    # Prices, amounts and rewards are never negative (a negative charge would pay the player).
+    for name, table in t.items():
+        for entry, row in table.items():
+            for column, value in row.items():
+                if isinstance(value, (int, float)) and not isinstance(value, bool) and value < 0:
+                    problem(f"{name}/{entry}", f"{column} is negative; leave a cell empty for 'none'")
+
     # Cues and their stats.
     for rarity in RARITIES:
         if rarity not in cue_stats:
@@ -379,19 +386,18 @@ def main():
         if casino and casino not in casinos:
             problem(where, f"casino {casino!r} is not a casino")
         lvl = row.get("casino_level", -1)
-        if lvl != -1:
+        if "casino_level" in row:
             if not 1 <= lvl <= len(level_ids):
-                problem(where, "casino_level must be a career level or -1")
+                problem(where, "casino_level must be a career level (leave it empty for none)")
             elif owner.get(lvl - 1) != casino:
                 problem(where, f"career level {lvl} belongs to {owner.get(lvl - 1)}, not {casino}")
         for price in ("cost_bets", "cost_bills"):
-            v = row.get(price, -1)
-            if v != -1 and v <= 0:
-                problem(where, f"{price} must be positive or -1")
+            if price in row and row[price] <= 0:
+                problem(where, f"{price} must be positive (leave it empty when not for sale)")
         buyable = row.get("cost_bets", -1) > 0 or row.get("cost_bills", -1) > 0
-        if row.get("rarity") != "default" and lvl == -1 and not buyable:
+        if row.get("rarity") != "default" and lvl < 1 and not buyable:
             problem(where, "no way to unlock it but cards: give it a price or a career level")
-        if lvl != -1 and buyable:
+        if lvl >= 1 and buyable:
             problem(where, "a career cue shows its level lock, never its price")
         unlock = row.get("unlock_level", 1)
         if not 1 <= unlock <= round_half_even(cue_stats.get(row.get("rarity"), {}).get("max_level", 1)):
