@@ -259,6 +259,9 @@ def main():
     stakes = [casinos[c].get("cost_per_stage", 0) for c in names]
     if stakes != sorted(stakes) or len(set(stakes)) != len(stakes):
         problem("casinos", "stakes must rise from casino to casino")
+    xps = [casinos[c].get("xp_per_stage", 0) for c in names]
+    if xps != sorted(xps) or len(set(xps)) != len(xps):
+        problem("casinos", "experience per level must rise from casino to casino")
     if stakes and START_GOLD < 5 * stakes[0]:
         problem("casinos", f"the starting {START_GOLD} gold must cover at least five first-casino stakes")
     if len(casinos) < 5 or len(level_ids) < 60:
@@ -310,6 +313,8 @@ def main():
             shots = row.get("shots", 0)
             if rule == "Solo" and shots > 0 and shots * best < points:
                 problem(where, f"target {points} is out of reach in {shots} shots")
+            if rule != "Solo" and (count // 2) * best < points:
+                problem(where, f"target {points} needs more than half of the {count} balls")
         if row.get("next_level") is not (lid != level_ids[-1]):
             problem(where, "next_level is true for every level but the last")
     if rules_used != set(RULES):
@@ -402,6 +407,10 @@ def main():
         unlock = row.get("unlock_level", 1)
         if not 1 <= unlock <= round_half_even(cue_stats.get(row.get("rarity"), {}).get("max_level", 1)):
             problem(where, "unlock_level must lie within the rarity's levels")
+    for price in ("cost_bets", "cost_bills"):
+        priced = [r[price] for r in cues.values() if price in r]
+        if priced != sorted(priced):
+            problem("cues", f"{price} must rise along the collection, so later cues stay goals")
     starters = [c for c, r in cues.items() if r.get("rarity") == "default"]
     if len(starters) != 1:
         problem("cues", "exactly one starter cue (rarity default)")
