@@ -11,18 +11,16 @@ namespace Korvane::Core {
 std::unique_ptr<PlayerData> PlayerData::s_instance;
 engine::Event<const std::string&> PlayerData::OnCueChange;
 
-PlayerData::PlayerData(engine::DataTableStore* playerData, engine::DataTableStore* gameData)
-    : m_data(playerData), m_gameData(gameData) {
-    if (!m_data) {
+PlayerData::PlayerData(engine::DataTableStore* playerData, engine::DataTableStore* gameData) : m_gameData(gameData) {
+    if (!playerData) {
         engine::Log::Error("[PlayerData] Data is null, trying to get Consts PlayerData");
-        m_data = DataEnvironment::Get().PlayerStore();
-        if (!m_data) {
+        playerData = DataEnvironment::Get().PlayerStore();
+        if (!playerData) {
             engine::Log::Error("[PlayerData] All datas are null, stoping creation");
             return;
         }
     }
-    m_filename = m_data->fileName();
-    m_dataPath = m_data->DataPath();
+    Bind(playerData);
     std::error_code ec;
     const bool haveSave = std::filesystem::exists(m_dataPath, ec);
     engine::Log::Info(std::string("[PlayerData] Already have save ? ") + (haveSave ? "True" : "False"));
@@ -42,12 +40,6 @@ PlayerData& PlayerData::Instance() {
         s_instance = std::make_unique<PlayerData>(env.PlayerStore(), env.GameStore());
     }
     return *s_instance;
-}
-
-void PlayerData::ResetData(const std::string& filename) {
-    if (!m_data) return;
-    ShippedTables::CopyTo(filename, m_dataPath);
-    m_data->Load();
 }
 
 void PlayerData::SelectEquippedCue() {
@@ -76,18 +68,7 @@ engine::Routine PlayerData::Load(engine::DataTableStore* playerData, engine::Dat
         co_return;
     }
     engine::Log::Info("[PlayerData] Init Done");
-    engine::DataTableStore* store = self.m_data;
-    auto handle = std::make_shared<engine::Event<>::Handle>();
-    *handle = store->loaded.Add([store, handle, onLoad] {
-        store->loaded.Remove(*handle);
-        if (onLoad) onLoad();
-    });
-    co_await store->LoadAsync();
-}
-
-bool PlayerData::Save() {
-    PlayerData& self = Instance();
-    return self.m_data && self.m_data->Save();
+    co_await LoadStore(self.m_data, std::move(onLoad));
 }
 
 } // namespace Korvane::Core
