@@ -25,11 +25,6 @@ RARITIES = ("default", "common", "rare", "legendary")
 MAX_CUE_STATS_LEVEL = 10
 MAX_BALL_VELOCITY = 168.0
 START_GOLD, START_GEMS = 250, 50
-# Chalk impulses the catalogue authors (default first, strongest last); the best cue with the last one hits the cap.
-CHALK_IMPULSES = {"chalk_default": 1.0, "chalk": 1.06, "chalk_pro": 1.12, "chalk_master": 1.2}
-# Exchange cards of the store: gold paid for gems, and gems paid for gold.
-EXCHANGE_GOLD_FOR_GEMS = (110, 550, 1100)
-EXCHANGE_GEMS_FOR_GOLD = (5, 25, 50)
 BOOSTER_IDS = ("chalk_default", "chalk", "chalk_pro", "chalk_master", "ghost_shot", "glove", "undo",
                "extra_moves", "extra_balls")
 
@@ -63,6 +58,9 @@ SCHEMA = {
     "playerdata/itens": dict(Quantity="IntType"),
     "playerdata/notifications": {},
     "playerdata/stats": {},
+    "catalogue/chalks": dict(name="StringType", impulse="FloatType", ball_distance="FloatType",
+                             preview_white_ball_distance="FloatType", preview_other_ball_distance="FloatType"),
+    "catalogue/exchange_cards": dict(gives="StringType", price="IntType"),
     "catalogue/career_cards": dict(time_limit="IntType", forbidden_holes="StringType",
                                    reduce_shots_on_valid_move="BoolType"),
 }
@@ -368,10 +366,12 @@ def main():
         speed = MAX_BALL_VELOCITY * cue_power(stats_at(cue_stats["default"], 0)["power"])
         if not 82 <= speed <= 110:
             problem("cue_stats/default", f"the starter's full stroke is {speed:.1f} u/s, not a real break (82-110)")
-    if "legendary" in cue_stats:
+    chalks = t["catalogue/chalks"]
+    impulses = [row.get("impulse", 0) for row in chalks.values()]
+    if "legendary" in cue_stats and impulses:
         top = round_half_even(cue_stats["legendary"].get("max_level", 0))
         speed = MAX_BALL_VELOCITY * cue_power(stats_at(cue_stats["legendary"], top - 1)["power"])
-        if speed * max(CHALK_IMPULSES.values()) < MAX_BALL_VELOCITY:
+        if speed * impulses[-1] < MAX_BALL_VELOCITY:
             problem("cue_stats/legendary", f"the best cue tops out at {speed:.1f} u/s and never reaches the cap")
     progression = t["gamedata/cues_progression"]
     top_level = max((round_half_even(r.get("max_level", 0)) for r in cue_stats.values()), default=0)
@@ -435,11 +435,20 @@ def main():
             if last_unit is not None and unit > last_unit:
                 problem(f"boosters/{bid}", f"pack{n} costs more per unit than the smaller pack")
             last_unit = unit
-    impulses = list(CHALK_IMPULSES.values())
-    if impulses != sorted(impulses) or impulses[0] != 1.0:
-        problem("chalks", "the default chalk is neutral and each next chalk is stronger")
+    chalk_ids = list(chalks)
+    if not chalk_ids or chalk_ids[0] != "chalk_default" or len(chalk_ids) < 4:
+        problem("catalogue/chalks", "the default chalk first, then at least three better ones")
+    for column in ("impulse", "ball_distance", "preview_white_ball_distance", "preview_other_ball_distance"):
+        values = [row.get(column, 0) for row in chalks.values()]
+        if not values or values[0] != 1 or values != sorted(values) or len(set(values)) != len(values):
+            problem("catalogue/chalks", f"{column}: 1 for the default chalk, rising to the strongest (last)")
+    for cid, row in chalks.items():
+        if cid not in boosters:
+            problem(f"catalogue/chalks/{cid}", "no row in boosters")
+        if not row.get("name", "").startswith("CHALK-"):
+            problem(f"catalogue/chalks/{cid}", "chalk names start with CHALK-")
     chalk_prices = [boosters.get(c, {}).get("pack1_chips", 0) / max(boosters.get(c, {}).get("pack1_amount", 1), 1)
-                    for c in list(CHALK_IMPULSES)[1:]]
+                    for c in chalk_ids[1:]]
     if chalk_prices != sorted(chalk_prices):
         problem("boosters", "a stronger chalk must not be cheaper")
 
@@ -478,13 +487,18 @@ def main():
     if not review or review.get("repeat_rate", 0) <= 0:
         problem("configs", "app-review needs a positive repeat_rate")
 
-    # Gold -> gems -> gold and gems -> gold -> gems must never pay.
-    for gold in EXCHANGE_GOLD_FOR_GEMS:
-        if math.ceil(gold / 110) * 90 >= gold:
-            problem("exchange", f"{gold} gold -> {math.ceil(gold / 110)} gems -> {math.ceil(gold / 110) * 90} gold")
-    for gems in EXCHANGE_GEMS_FOR_GOLD:
-        if gems * 90 in EXCHANGE_GOLD_FOR_GEMS and math.ceil(gems * 90 / 110) >= gems:
-            problem("exchange", f"{gems} gems -> {gems * 90} gold -> back without a loss")
+    # Exchange cards: gems buy 90 gold each, gold buys ceil(gold / 110) gems. No round trip may pay,
+    # however the cards are combined, so each gold card must pay at most 90 gold per gem it gives.
+    exchanges = t["catalogue/exchange_cards"]
+    for eid, row in exchanges.items():
+        price = row.get("price", 0)
+        if row.get("gives") not in ("chips", "bills") or price <= 0:
+            problem(f"catalogue/exchange_cards/{eid}", "gives chips or bills for a positive price")
+        elif row["gives"] == "bills" and math.ceil(price / 110) * 90 >= price:
+            problem(f"catalogue/exchange_cards/{eid}", f"{price} gold buys {math.ceil(price / 110)} gems, "
+                    f"worth {math.ceil(price / 110) * 90} gold again")
+    if not {r.get("gives") for r in exchanges.values()} >= {"chips", "bills"}:
+        problem("catalogue/exchange_cards", "cards both ways")
 
     # Player tables: one row per cue, in catalogue order; the starter owned and equipped.
     player = t["playerdata/cues"]
