@@ -178,12 +178,22 @@ const std::string& Localization::Get(std::string_view key) {
 }
 
 std::string Localization::FillPlaceholders(std::string_view format, std::initializer_list<std::string_view> args) {
-    std::string out(format);
-    size_t index = 0;
-    for (std::string_view a : args) {
-        const std::string token = "{" + std::to_string(index++) + "}";
-        for (size_t p = out.find(token); p != std::string::npos; p = out.find(token, p + a.size()))
-            out.replace(p, token.size(), a);
+    // One pass, so an argument that itself holds "{1}" is not filled again.
+    std::string out;
+    out.reserve(format.size());
+    size_t i = 0;
+    while (i < format.size()) {
+        if (format[i] == '{') {
+            size_t j = i + 1, index = 0;
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+                index = index * 10 + (format[j++] - '0');
+            if (j > i + 1 && j < format.size() && format[j] == '}' && index < args.size()) {
+                out.append(*(args.begin() + index));
+                i = j + 1;
+                continue;
+            }
+        }
+        out += format[i++];
     }
     return out;
 }
