@@ -1,0 +1,131 @@
+#include "engine/net/HttpClient.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+// One-connection HTTP server on the loopback; answers with `reply`, or never when it is empty.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::string reply) : m_reply(std::move(reply)) {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        listen(m_fd, 1);
+        m_thread = std::thread([this] {
+            const int c = accept(m_fd, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            while (true) {
+                const ssize_t n = read(c, buf, sizeof buf);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+                const size_t end = request.find("\r\n\r\n");
+                if (end == std::string::npos) continue;
+                const size_t cl = request.find("Content-Length: ");
+                const size_t want = cl == std::string::npos ? 0 : std::stoul(request.substr(cl + 16));
+                if (request.size() >= end + 4 + want) break;
+            }
+            if (m_reply.empty()) {
+                while (!m_stop)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            } else {
+                (void)!write(c, m_reply.data(), m_reply.size());
+            }
+            close(c);
+        });
+    }
+    ~LoopbackServer() {
+        m_stop = true;
+        shutdown(m_fd, SHUT_RDWR);
+        close(m_fd);
+        m_thread.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string request;
+
+private:
+    std::string m_reply;
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+bool Pump(testsupport::Harness& h, HttpClient& http) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (http.Pending() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        h.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(HttpClient, GetDeliversHeadersOnTheMainThread) {
+    testsupport::Harness h;
+    auto& http = h.engine().Service<HttpClient>();
+    LoopbackServer server("HTTP/1.1 200 OK\r\nDate: Sat, 26 Dec 2026 09:00:00 GMT\r\nContent-Length: 5\r\n"
+                          "Connection: close\r\n\r\nhello");
+    const auto mainThread = std::this_thread::get_id();
+    HttpResponse got;
+    http.Get(server.Url("/time"), [&](const HttpResponse& r) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        got = r;
+    });
+    ASSERT_TRUE(Pump(h, http));
+    EXPECT_TRUE(got.ok()) << got.error;
+    EXPECT_EQ(got.body, "hello");
+    EXPECT_EQ(got.Header("DATE"), "Sat, 26 Dec 2026 09:00:00 GMT");
+    EXPECT_EQ(got.Header("X-Missing"), "");
+}
+
+TEST(HttpClient, FormPostIsEncoded) {
+    testsupport::Harness h;
+    auto& http = h.engine().Service<HttpClient>();
+    LoopbackServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    HttpResponse got;
+    http.PostForm(server.Url("/form"), {{"entry.1", "12"}, {"note", "a&b=c d/é"}},
+                  [&](const HttpResponse& r) { got = r; });
+    ASSERT_TRUE(Pump(h, http));
+    EXPECT_FALSE(got.networkError);
+    EXPECT_EQ(got.status, 404);
+    EXPECT_FALSE(got.ok());
+    EXPECT_NE(server.request.find("Content-Type: application/x-www-form-urlencoded"), std::string::npos);
+    EXPECT_NE(server.request.find("\r\n\r\nentry.1=12&note=a%26b%3Dc%20d%2F%C3%A9"), std::string::npos);
+}
+
+TEST(HttpClient, NetworkFailuresAreReportedNotHung) {
+    HttpRequest silent;
+    LoopbackServer server("");
+    silent.url = server.Url("/slow");
+    silent.totalTimeoutMs = 300;
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse r = HttpClient::Perform(silent);
+    EXPECT_TRUE(r.networkError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+    HttpRequest other;
+    other.url = "file:///etc/passwd";
+    r = HttpClient::Perform(other);
+    EXPECT_TRUE(r.networkError);
+    EXPECT_TRUE(r.body.empty());
+}
