@@ -1,0 +1,87 @@
+#include "engine/physics/BallContactAlgorithm.h"
+
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <cmath>
+
+namespace engine::bullet {
+
+BallContactAlgorithm::BallContactAlgorithm(btPersistentManifold* manifold,
+                                           const btCollisionAlgorithmConstructionInfo& info,
+                                           const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                           PreviousCentreFn previous)
+    : btActivatingCollisionAlgorithm(info, a, b), m_manifold(manifold), m_previous(previous) {
+    if (!m_manifold) {
+        m_manifold = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+        m_ownManifold = true;
+    }
+}
+
+BallContactAlgorithm::~BallContactAlgorithm() {
+    if (m_ownManifold && m_manifold) m_dispatcher->releaseManifold(m_manifold);
+}
+
+void BallContactAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
+    if (m_manifold && m_ownManifold) manifolds.push_back(m_manifold);
+}
+
+// The centre of a wrapped sphere at the start of its last motion (the wrapper may sit off the body's origin).
+static btVector3 StartCentre(const btCollisionObjectWrapper* w, PreviousCentreFn previous) {
+    const btVector3 now = w->getWorldTransform().getOrigin();
+    btVector3 origin;
+    if (!previous || !previous(*w->getCollisionObject(), origin)) return now;
+    return origin + (now - w->getCollisionObject()->getWorldTransform().getOrigin());
+}
+
+void BallContactAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                            const btDispatcherInfo&, btManifoldResult* result) {
+    if (!m_manifold) return;
+    result->setPersistentManifold(m_manifold);
+    const auto* sa = static_cast<const btSphereShape*>(a->getCollisionShape());
+    const auto* sb = static_cast<const btSphereShape*>(b->getCollisionShape());
+    const btScalar ra = sa->getRadius();
+    const btScalar rb = sb->getRadius();
+    const btScalar reach = ra + rb;
+
+    // One point a pair; an old point would keep the normal of an earlier substep.
+    m_manifold->clearManifold();
+    const btVector3 d1 = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+    const btScalar dist = d1.length();
+    if (dist > reach + result->m_closestPointDistanceThreshold) return;
+
+    // Normal at first touch along the straight motion d(s) = d0 + s (d1 - d0), s in [0, 1].
+    btVector3 normal = dist > SIMD_EPSILON ? d1 / dist : btVector3(1, 0, 0);
+    const btVector3 d0 = StartCentre(a, m_previous) - StartCentre(b, m_previous);
+    const btVector3 e = d1 - d0;
+    const btScalar ee = e.length2();
+    const btScalar c0 = d0.length2() - reach * reach;
+    if (c0 > 0 && ee > SIMD_EPSILON) {
+        const btScalar half = d0.dot(e);
+        const btScalar disc = half * half - ee * c0;
+        if (disc >= 0) {
+            const btScalar s = (-half - std::sqrt(disc)) / ee;
+            if (s >= 0 && s <= 1) {
+                const btVector3 touch = d0 + s * e;
+                const btScalar len = touch.length();
+                if (len > SIMD_EPSILON) normal = touch / len;
+            }
+        }
+    }
+
+    // Depth along the impact normal: the solver then separates the pair along that line.
+    const btScalar depth = d1.dot(normal) - reach;
+    const btVector3 onB = b->getWorldTransform().getOrigin() + normal * rb;
+    result->addContactPoint(normal, onB, depth);
+    result->refreshContactPoints();
+}
+
+btCollisionAlgorithm* BallContactAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BallContactAlgorithm));
+    return new (memory) BallContactAlgorithm(nullptr, info, a, b, previous);
+}
+
+} // namespace engine::bullet
