@@ -1,10 +1,13 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawContext.h"
+#include "engine/ui/UiGlOverlay.h"
 #include "engine/ui/UiResources.h"
 
 #include <imgui.h>
@@ -93,6 +96,7 @@ UiSystem::UiSystem() : m_shared(std::make_unique<ImDrawListSharedData>()), m_dra
     m_newChain.reserve(32);
 }
 
+// The renderer may outlive this system; its overlay then finds the weak handle empty.
 UiSystem::~UiSystem() = default;
 
 UiResources& UiSystem::resources() {
@@ -151,11 +155,32 @@ GameObject* UiSystem::Raycast(Vec2 pixel, Canvas** canvasOut) const {
 }
 
 void UiSystem::BeginFrame() {
-    PointerState p = m_source ? m_source() : m_scripted;
-    m_scripted.pressed = m_scripted.released = false;
-    m_scripted.scroll = Vec2(0.0f);
+    const PointerState p = ReadPointer();
+    if (!m_screenSet)
+        if (auto* r = Engine::Current().FindService<RenderSystem>())
+            m_screen = Vec2(static_cast<float>(r->screenWidth()), static_cast<float>(r->screenHeight()));
     UpdateLayout();
     ProcessPointer(p);
+}
+
+PointerState UiSystem::ReadPointer() {
+    if (m_source) return m_source();
+    if (m_useScripted) {
+        const PointerState p = m_scripted;
+        m_scripted.pressed = m_scripted.released = false;
+        m_scripted.scroll = Vec2(0.0f);
+        return p;
+    }
+    PointerState p;
+    const Input* in = Engine::Current().FindService<Input>();
+    if (!in) return p;
+    p.position = Vec2(in->mousePosition());
+    p.held = in->GetMouseButton(0);
+    p.pressed = in->GetMouseButtonDown(0);
+    p.released = in->GetMouseButtonUp(0);
+    // A touch screen has no pointer between touches; a mouse always has one.
+    p.present = !in->touchSupported() || in->touchCount() > 0 || p.held || p.released;
+    return p;
 }
 
 void UiSystem::UpdateHover(GameObject* hit) {
@@ -231,6 +256,18 @@ void UiSystem::ProcessPointer(const PointerState& p) {
 void UiSystem::Render() {
     UpdateLayout();
     BuildDrawLists();
+    AttachOverlay();
+}
+
+void UiSystem::AttachOverlay() {
+    if (m_overlayHandle) return;
+    auto* r = Engine::Current().FindService<RenderSystem>();
+    if (!r || !r->hasWindow()) return;
+    m_overlay = std::make_shared<UiGlOverlay>(resources());
+    // The renderer draws overlays after this phase, so the lists built above go out this frame.
+    m_overlayHandle = r->AddOverlay([weak = std::weak_ptr<UiGlOverlay>(m_overlay), data = m_drawData.get()] {
+        if (auto overlay = weak.lock()) overlay->Draw(*data);
+    });
 }
 
 void UiSystem::BuildDrawLists() {

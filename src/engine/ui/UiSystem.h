@@ -20,6 +20,7 @@ class GameObject;
 namespace engine::ui {
 
 class Canvas;
+class UiGlOverlay;
 class UiResources;
 
 // Runs the UI each frame: after input it lays out every canvas and delivers pointer events to
@@ -39,15 +40,22 @@ public:
     void RemoveCanvas(Canvas* canvas);
     const std::vector<Canvas*>& canvases() const { return m_canvases; }
 
-    void SetScreenSize(Vec2 pixels) { m_screen = pixels; }
+    // Follows the renderer's screen unless a size is set here (tests, off-screen layout).
+    void SetScreenSize(Vec2 pixels) {
+        m_screen = pixels;
+        m_screenSet = true;
+    }
     Vec2 screenSize() const { return m_screen; }
     // The camera that sees world-space canvases.
     void SetWorldCamera(const Mat4& worldToClip) { m_worldToClip = worldToClip; }
 
-    // Where the pointer comes from: a function asked once per frame, else the state set here
-    // (whose pressed and released flags last one frame).
+    // Where the pointer comes from: the engine's Input (mouse button 0 or the first touch) unless
+    // a function is given, or a state is set here (whose pressed and released flags last one frame).
     void SetPointerSource(std::function<PointerState()> source) { m_source = std::move(source); }
-    void SetPointer(const PointerState& state) { m_scripted = state; }
+    void SetPointer(const PointerState& state) {
+        m_scripted = state;
+        m_useScripted = true;
+    }
 
     // True when the pointer is over a UI raycast target this frame, or a press that began on the
     // UI is still held (or ends this frame): the world's touch input should ignore the pointer.
@@ -69,12 +77,16 @@ private:
     void ProcessPointer(const PointerState& p);
     void UpdateHover(GameObject* hit);
     void BuildDrawLists();
+    PointerState ReadPointer();
+    void AttachOverlay();
 
     std::vector<Canvas*> m_canvases;
     Vec2 m_screen{1280.0f, 720.0f};
     Mat4 m_worldToClip{1.0f};
     std::function<PointerState()> m_source;
     PointerState m_scripted;
+    bool m_useScripted = false;
+    bool m_screenSet = false;
     PointerEventData m_data;
     bool m_overUi = false;
     bool m_pressOnUi = false;
@@ -90,6 +102,8 @@ private:
     std::unique_ptr<ImDrawList> m_list;
     std::unique_ptr<ImDrawData> m_drawData;
     ImDrawList* m_listPtr = nullptr;
+    std::shared_ptr<UiGlOverlay> m_overlay;
+    int m_overlayHandle = 0;
 };
 
 } // namespace engine::ui

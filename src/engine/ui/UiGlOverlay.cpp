@@ -1,0 +1,58 @@
+#include "engine/ui/UiGlOverlay.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/UiResources.h"
+
+#include <SDL2/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+namespace engine::ui {
+
+namespace {
+// Keeps whichever context the developer panels use current outside our calls.
+struct ContextScope {
+    ImGuiContext* previous;
+    explicit ContextScope(ImGuiContext* ours) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(ours); }
+    ~ContextScope() { ImGui::SetCurrentContext(previous); }
+};
+} // namespace
+
+UiGlOverlay::UiGlOverlay(UiResources& resources) : m_resources(resources) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    m_context = ImGui::CreateContext(&m_resources.fontAtlas());
+    ImGui::SetCurrentContext(previous);
+}
+
+UiGlOverlay::~UiGlOverlay() {
+    if (!m_context) return;
+    {
+        ContextScope scope(m_context);
+        // The GL objects can only be released while a GL context is current.
+        if (m_ready && SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+    }
+    ImGui::DestroyContext(m_context);
+}
+
+void UiGlOverlay::Draw(ImDrawData& data) {
+    if (!m_context || !data.Valid) return;
+    ContextScope scope(m_context);
+    if (!m_ready) {
+        m_ready = ImGui_ImplOpenGL3_Init("#version 330 core");
+        if (!m_ready) {
+            Log::Error("[UiGlOverlay] OpenGL backend failed to start; the UI is not drawn");
+            ImGui::DestroyContext(m_context);
+            m_context = nullptr;
+            return;
+        }
+    }
+    if (m_uploadedVersion != m_resources.version()) {
+        // A rebuilt UI texture (sprites added late) is uploaded again.
+        if (m_uploadedVersion >= 0) ImGui_ImplOpenGL3_DestroyDeviceObjects();
+        ImGui_ImplOpenGL3_NewFrame();
+        m_uploadedVersion = m_resources.version();
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+struct ImDrawData;
+struct ImGuiContext;
+
+namespace engine::ui {
+
+class UiResources;
+
+// Draws the UI's draw lists with Dear ImGui's OpenGL 3 backend, in a context of its own whose
+// font atlas is the UI texture. Registered as an overlay of the renderer when a window exists.
+class UiGlOverlay {
+public:
+    explicit UiGlOverlay(UiResources& resources);
+    ~UiGlOverlay();
+    UiGlOverlay(const UiGlOverlay&) = delete;
+    UiGlOverlay& operator=(const UiGlOverlay&) = delete;
+
+    void Draw(ImDrawData& data);
+
+private:
+    UiResources& m_resources;
+    ImGuiContext* m_context = nullptr;
+    bool m_ready = false;
+    int m_uploadedVersion = -1;
+};
+
+} // namespace engine::ui
