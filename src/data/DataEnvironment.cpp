@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -15,6 +16,10 @@ namespace Korvane::Core {
 DataEnvironment& DataEnvironment::Get() {
     static DataEnvironment env;
     return env;
+}
+
+bool DataEnvironment::Online() const {
+    return isInternetAvailable ? isInternetAvailable() : engine::Settings::Get().GetBool("online", false);
 }
 
 std::string ShippedTables::PathOf(const std::string& filename) {

@@ -1,0 +1,144 @@
+#include "engine/services/LocalCloudService.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/net/HttpClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+LocalCloudService::~LocalCloudService() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_mutex);
+        threads.swap(m_threads);
+    }
+    for (auto& t : threads)
+        t.join();
+}
+
+void LocalCloudService::Run(std::function<void()> work) {
+    std::lock_guard lock(m_mutex);
+    m_threads.emplace_back(std::move(work));
+}
+
+void LocalCloudService::CheckDependencies(std::function<void(int)> done) {
+    const int status = Settings::Get().GetInt("cloud_status", 0);
+    Run([status, done = std::move(done)] {
+        if (done) done(status);
+    });
+}
+
+void LocalCloudService::Subscribe(const std::string& topic, std::function<void(bool)> done) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_topics.push_back(topic);
+    }
+    Run([this, done = std::move(done)] {
+        if (onTokenReceived) onTokenReceived("local-token");
+        if (done) done(true);
+    });
+}
+
+std::vector<std::string> LocalCloudService::Topics() const {
+    std::lock_guard lock(m_mutex);
+    return m_topics;
+}
+
+void LocalCloudService::SetSettings(long minimumFetchIntervalMs, long, std::function<void()> done) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_minimumFetchIntervalMs = minimumFetchIntervalMs;
+    }
+    Run([done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void LocalCloudService::SetDefaults(std::map<std::string, std::string> defaults, std::function<void()> done) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_defaults = std::move(defaults);
+    }
+    Run([done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void LocalCloudService::FetchAndActivate(std::function<void(bool)> done) {
+    Run([this, done = std::move(done)] {
+        const bool ok = Fetch();
+        if (done) done(ok);
+    });
+}
+
+bool LocalCloudService::Fetch() {
+    std::string text;
+    const std::string url = Settings::Get().GetString("remote_config_url");
+    if (!url.empty()) {
+        HttpRequest r;
+        r.url = url;
+        r.maxBodyBytes = kMaxSourceBytes;
+        const HttpResponse response = HttpClient::Perform(r);
+        if (!response.ok()) {
+            Log::Warning("[LocalCloudService] remote configuration fetch failed: " + response.error);
+            return false;
+        }
+        text = response.body;
+    } else {
+        const std::string path = ApplicationInfo::Get().dataPath + "/" +
+                                 Settings::Get().GetString("remote_config_file", "remote_config.json");
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) {
+            Log::Warning("[LocalCloudService] no remote configuration at '" + path + "'");
+            return false;
+        }
+        if (size > kMaxSourceBytes) {
+            Log::Error("[LocalCloudService] '" + path + "' is over " + std::to_string(kMaxSourceBytes) +
+                       " bytes; ignored");
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Error("[LocalCloudService] remote configuration is not a JSON object; ignored");
+        return false;
+    }
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string()) {
+            Log::Warning("[LocalCloudService] remote value '" + key + "' is not text; ignored");
+            continue;
+        }
+        const auto& s = value.get_ref<const std::string&>();
+        if (s.size() > kMaxValueBytes) {
+            Log::Error("[LocalCloudService] remote value '" + key + "' has " + std::to_string(s.size()) +
+                       " bytes, over the limit of " + std::to_string(kMaxValueBytes) + "; ignored");
+            continue;
+        }
+        values[key] = s;
+    }
+    std::lock_guard lock(m_mutex);
+    m_values = std::move(values);
+    return true;
+}
+
+std::string LocalCloudService::GetValue(const std::string& key) const {
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_values.find(key); it != m_values.end()) return it->second;
+    if (auto it = m_defaults.find(key); it != m_defaults.end()) return it->second;
+    return {};
+}
+
+} // namespace engine

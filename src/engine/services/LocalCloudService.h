@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/System.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// The stand-in for the outside analytics, messaging and remote-configuration service. Remote values
+// come from a JSON object of key -> text: the file named by the setting "remote_config_file"
+// (default "remote_config.json" in the data folder), or the URL of "remote_config_url". Like the real
+// service, every completion is called on a thread of its own, never on the main thread.
+// Setting "cloud_status" (default 0) is the dependency-check status it reports.
+class LocalCloudService : public EngineService {
+public:
+    static constexpr size_t kMaxValueBytes = 1u << 20;
+    static constexpr size_t kMaxSourceBytes = 32u << 20;
+
+    ~LocalCloudService() override; // waits for callbacks in flight
+
+    // Dependency check; `done(status)` with 0 = available.
+    void CheckDependencies(std::function<void(int status)> done);
+
+    // Messaging.
+    std::function<void(const std::string& token)> onTokenReceived;
+    std::function<void(const std::string& message)> onMessageReceived;
+    void Subscribe(const std::string& topic, std::function<void(bool)> done = {});
+    std::vector<std::string> Topics() const;
+
+    // Remote configuration.
+    void SetSettings(long minimumFetchIntervalMs, long fetchTimeoutMs, std::function<void()> done);
+    void SetDefaults(std::map<std::string, std::string> defaults, std::function<void()> done);
+    // Reads the source; `done(ok)`. Values over kMaxValueBytes are dropped with a log line.
+    void FetchAndActivate(std::function<void(bool ok)> done);
+    // The active value, else the default, else "".
+    std::string GetValue(const std::string& key) const;
+
+private:
+    void Run(std::function<void()> work);
+    bool Fetch();
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::string> m_defaults;
+    std::map<std::string, std::string> m_values;
+    std::vector<std::string> m_topics;
+    long m_minimumFetchIntervalMs = 0;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace engine
