@@ -1,0 +1,23 @@
+#pragma once
+
+#include "foundation/framework/ClassLogPrefix.h"
+
+#include <type_traits>
+
+namespace Plimber {
+
+class ObjectExtensions {
+public:
+    // An independent copy: the game's records are value types, so a copy shares nothing.
+    template <class T> static T DeepClone(const T& value) {
+        static_assert(std::is_copy_constructible_v<T>);
+        return T(value);
+    }
+
+    // The class's PlimberClass (its own or a base's), or null.
+    template <class Class> static const PlimberClass* GetClassAttribute() {
+        return Internal::ClassAttributeOf<Class>();
+    }
+};
+
+} // namespace Plimber
