@@ -1,0 +1,321 @@
+#include "table/BallController.h"
+
+#include "boot/Consts.h"
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/VectorMath.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "table/AnimationSpline.h"
+#include "table/CueController.h"
+#include "table/CueFSMController.h"
+#include "table/HoleController.h"
+#include "table/MatchStateHolder.h"
+#include "table/Referee.h"
+#include "table/VectorOperator.h"
+
+#include <cmath>
+#include <string>
+
+using engine::Vec3;
+namespace VM = engine::VectorMath;
+
+BallType BallController::TypeOfNumber(int number) {
+    if (number == 0) return BallType::White;
+    if (number == 8) return BallType::Black;
+    return number < 8 ? BallType::Solid : BallType::Stripe;
+}
+
+void BallController::Awake() {
+    BallIsOut = false;
+    m_body = GetComponent<engine::Rigidbody>();
+    if (!sphereCollider) sphereCollider = GetComponent<engine::SphereCollider>();
+    if (!cueController) cueController = engine::Engine::Current().FindObjectOfType<CueController>();
+}
+
+void BallController::Configure(int number) {
+    id = number;
+    if (!overrideBallType) ballType = TypeOfNumber(number);
+}
+
+void BallController::OnStart() {
+    if (m_body) {
+        m_body->SetMaxDepenetrationVelocity(Consts::MAX_BALL_VELOCITY);
+        m_body->SetMaxAngularVelocity(MAX_ANGULAR_VELOCITY);
+    }
+    m_onStartCalled = true;
+    if (IsMain() && MenuControllerGenerator::controller()) {
+        CancelInvoke("CheckInBall");
+        InvokeRepeating(
+            "CheckInBall", [this] { CheckInBall(); }, 1.0f, 1.0f);
+    }
+    auto* controller = MenuControllerGenerator::controller();
+    UseLerpOnBody = MatchStateHolder::serverController() && !(controller && controller->playWithAI);
+}
+
+bool BallController::IsSleeping() const {
+    if (!m_body) return true;
+    const float r = cueController ? cueController->ballRadius : 0.35f;
+    return VM::Magnitude(m_body->velocity()) < 1e-4f && VM::Magnitude(m_body->angularVelocity()) * r < 1e-4f;
+}
+
+void BallController::ShotBall(Vec3 velocity) {
+    CueController* cue = cueController.Get();
+    if (!cue || !m_body) return;
+    HaveCollision = false;
+    const ChalkValues chalk = StrokeEquipment::Current().EquippedChalk();
+    if (!m_body->isKinematic()) {
+        velocity = VM::ClampMagnitude(velocity, Consts::MAX_BALL_VELOCITY);
+        m_body->SetVelocity(velocity);
+        m_body->SetAngularVelocity(cue->ballShotAngularVelocity);
+    }
+    CheckVelocity = m_body->velocity();
+    CheckAngularVelocity = cue->ballShotAngularVelocity;
+    m_body->AddTorque(m_body->mass() * chalk.ballDistance * cue->ballShotAngularVelocity, engine::ForceMode::Impulse);
+    FirstHitIsChecked = false;
+    if (cue->LocalTurn()) StartRoutine(StartMove());
+}
+
+engine::Routine BallController::StartMove() {
+    for (;;) {
+        co_await engine::NextFixedStep{};
+        CueController* cue = cueController.Get();
+        if (!cue || !m_body || IsSleeping() || HaveCollision || !InMove || m_body->isKinematic()) co_return;
+        const float shotSpeed = VM::Magnitude(cue->ballShotVelocity);
+        if (shotSpeed < 1e-5f) co_return; // no line to keep to
+        m_body->SetVelocity(cue->ballShotVelocity * (VM::Magnitude(m_body->velocity()) / shotSpeed));
+    }
+}
+
+bool BallController::TouchCounts(const engine::Collision& collision) const {
+    // Resting on the cloth is no touch; balls, cushions and obstacles are.
+    const int layer = collision.gameObject->layer();
+    const auto& layers = engine::Layers::Get();
+    return layer != layers.NameToLayer("Graund") && layer != layers.NameToLayer("Hole");
+}
+
+void BallController::OnCollisionEnter(const engine::Collision& collision) {
+    HaveCollision = true;
+    CueController* cue = cueController.Get();
+    if (!cue) return;
+    Referee* referee = cue->gameManager.Get();
+    if (referee) referee->BallCollision(*this, collision);
+
+    BallController* other = collision.gameObject->GetComponent<BallController>();
+    if (TouchCounts(collision) && !(other && other->IsMain())) {
+        m_touchedOtherSinceStroke = true;
+        // Corrected this very step, but the ball was also touching something else: it already
+        // passed the energy on, so the physics' result stands.
+        if (m_correctedAtStep == engine::Time::Get().fixedStepCount && m_body) {
+            m_body->SetVelocity(m_physicsVelocity);
+            m_body->SetAngularVelocity(m_physicsAngularVelocity);
+            m_correctedAtStep = -1;
+        }
+    }
+
+    if (!IsMain() || !referee || !referee->adjustPhysics || !InMove) return;
+    if (!collision.rigidbody || !other) return;
+    FirstHitIsChecked = true;
+    BallController* predicted = cue->currentHitBallController.Get();
+    if (predicted && predicted->rigidbody() == collision.rigidbody)
+        CheckCurrentHitBall(VM::Magnitude(collision.relativeVelocity), cue->predictionShotSpeed, *predicted);
+    else
+        cue->currentHitBallController.Reset();
+}
+
+void BallController::CheckCurrentHitBall(float velocityMagnitude, float ballShotSpeed, BallController& predicted) {
+    CueController* cue = cueController.Get();
+    if (cue->LocalTurn() && ballShotSpeed > 1e-5f && !predicted.m_touchedOtherSinceStroke && predicted.m_body) {
+        predicted.m_physicsVelocity = predicted.m_body->velocity();
+        predicted.m_physicsAngularVelocity = predicted.m_body->angularVelocity();
+        predicted.m_correctedAtStep = engine::Time::Get().fixedStepCount;
+        predicted.m_body->SetVelocity(cue->hitBallVelocity * (velocityMagnitude / ballShotSpeed));
+        predicted.m_body->SetAngularVelocity(Vec3(0.0f));
+    }
+    StartRoutine(WaitAndUncheck());
+}
+
+engine::Routine BallController::WaitAndUncheck() {
+    co_await engine::NextFixedStep{};
+    co_await engine::NextFixedStep{};
+    if (CueController* cue = cueController.Get()) cue->currentHitBallController.Reset();
+}
+
+void BallController::FixedUpdate() {
+    CueController* cue = cueController.Get();
+    if (!cue || !cue->ballsIsCreated || !m_body) return;
+    const float dt = engine::Time::Get().fixedDeltaTime;
+    if (!BallIsOut) {
+        if (!BallIsSelected && InMove && !m_body->isKinematic()) {
+            VelocityNormalized = VM::Magnitude(m_body->velocity()) / Consts::MAX_BALL_VELOCITY;
+            if (VelocityNormalized < 0.01f && !BreakCoroutine.IsRunning()) BreakCoroutine = StartRoutine(IBreak());
+        }
+        if (ballReflaction && ballRenderObjetc) {
+            ballReflaction->SetPosition(ballRenderObjetc->position());
+            ballReflaction->SetLocalEulerAngles(-ballRenderObjetc->localEulerAngles());
+        }
+    } else if (!m_body->isKinematic() && HoleSpline && Step < HoleSplineLength) {
+        // The slide owns the ball: no gravity or contact may push it off the gutter.
+        const float speed = engine::Mathf::Clamp(Consts::MAX_BALL_VELOCITY * 0.1f, 0.01f, GUTTER_SPEED);
+        Vec3 velocity(0.0f);
+        HoleSpline->AnimationSlider(transform(), speed, Step, velocity, 1.0f, false, dt);
+        m_body->SetPosition(transform().position());
+        m_body->SetVelocity(Vec3(0.0f));
+        m_body->SetAngularVelocity(Vec3(0.0f));
+    } else if (sphereCollider && sphereCollider->enabled()) {
+        OnBallIsOut(HoleSplineLength);
+    }
+    CheckVelocity = VM::Lerp(CheckVelocity, m_body->velocity(), dt * 10.0f);
+    CheckAngularVelocity = VM::Lerp(CheckAngularVelocity, m_body->angularVelocity(), dt * 10.0f);
+}
+
+engine::Routine BallController::IBreak() {
+    m_savedDrag = m_body->drag();
+    m_savedAngularDrag = m_body->angularDrag();
+    m_body->SetDrag(4.0f);
+    m_body->SetAngularDrag(4.0f);
+    for (;;) {
+        if (VM::Magnitude(m_body->velocity()) <= 0.001f || BallIsOut) {
+            m_body->SetDrag(m_savedDrag);
+            m_body->SetAngularDrag(m_savedAngularDrag);
+            co_return;
+        }
+        co_await engine::NextFixedStep{};
+        if (VM::Magnitude(m_body->velocity()) < 0.001f) {
+            m_body->SetVelocity(Vec3(0.0f));
+            m_body->SetAngularVelocity(Vec3(0.0f));
+        }
+    }
+}
+
+void BallController::OnSetHoleSpline(float lenght, int holeId) {
+    HoleController* hole = nullptr;
+    CueController* cue = cueController.Get();
+    if (cue && cue->gameManager) {
+        hole = cue->gameManager->FindHoleById(holeId);
+    } else if (cue) {
+        for (HoleController* h : cue->holes)
+            if (engine::IsAlive(h) && h->holeId == holeId) hole = h;
+    }
+    if (!hole) return;
+    HoleSpline = &hole->BallSpline;
+    holeController = hole;
+    HoleSplineLength = lenght;
+}
+
+void BallController::OnBallIsOut(float length) {
+    if (!m_body) return;
+    m_body->SetUseGravity(false);
+    m_body->SetIsKinematic(true);
+    if (sphereCollider) sphereCollider->SetEnabled(false);
+    if (HoleSpline) m_body->SetPosition(HoleSpline->Evaluate(length));
+    if (!IsMain()) SetEnabled(false);
+}
+
+void BallController::OnCheckHolle() {
+    if (ballReflaction && ballReflaction->gameObject().activeInHierarchy())
+        ballReflaction->gameObject().SetActive(false);
+    if (ballProjection && ballProjection->gameObject().activeInHierarchy())
+        ballProjection->gameObject().SetActive(false);
+    if (CueController* cue = cueController.Get()) std::erase(cue->BallsInPlay, this);
+}
+
+void BallController::ForceSetPosition(const Vec3& position) {
+    if (m_body) m_body->SetPosition(position);
+}
+
+void BallController::Update() {
+    if (!m_body) return;
+    const float dt = engine::Time::Get().deltaTime;
+    if (ballRenderObjetc && !UseLerpOnBody) {
+        const Vec3 v = m_body->velocity();
+        const float r = cueController ? cueController->ballRadius : 0.35f;
+        const Vec3 axis = VM::Cross(VM::Normalized(v), Vec3(0.0f, -1.0f, 0.0f));
+        const float degrees = dt * (VM::Magnitude(v) * r * engine::Mathf::PI * 57.29578f) * 1.01f;
+        if (VM::SqrMagnitude(axis) > 0.0f && degrees != 0.0f)
+            ballRenderObjetc->SetRotation(engine::Rotation::AngleAxis(degrees, axis) * ballRenderObjetc->rotation());
+    } else if (ballRenderObjetc) {
+        ballRenderObjetc->SetRotation(transform().rotation());
+    }
+    if (m_fixedAngle) m_fixedAngle->SetEulerAngles(Vec3(0.0f));
+}
+
+void BallController::CheckInBall() {
+    CueController* cue = cueController.Get();
+    if (!m_body || !cue || cue->allIsSleeping) return;
+    const float r = cue->ballRadius;
+    const Vec3 self = m_body->position();
+    for (BallController* other : cue->BallsInPlay) {
+        if (other == this || !engine::IsAlive(other) || !other->m_body || other->BallIsOut) continue;
+        const Vec3 there = other->m_body->position();
+        const float d = VM::Distance(self, there);
+        if (d >= 1.99f * r) continue;
+        const Vec3 u = VM::Normalized(self - there);
+        m_body->SetPosition(self + u * (2.0f * r - d) / 2.0f);
+        other->m_body->SetPosition(there - u * (2.0f * r - d) / 2.0f);
+        return;
+    }
+}
+
+void BallController::ResetPosition(Vec3 position, bool forceResset) {
+    CueController* cue = cueController.Get();
+    if (!m_body || !cue) return;
+    if (!forceResset) {
+        BallIsOut = false;
+        cue->ballIsOut = false;
+        m_body->SetUseGravity(false);
+        m_body->SetIsKinematic(true);
+        if (sphereCollider) sphereCollider->SetEnabled(false);
+        const float r = cue->ballRadius;
+        const Vec3 start = position;
+        float direction = 1.0f;
+        for (int i = 0; i < 7; ++i) {
+            const Vec3 from = position + Vec3(0.0f, (i == 0 ? 5.0f : 2.5f) * r, 0.0f);
+            engine::RaycastHit hit;
+            if (!engine::Physics::SphereCast(from, 1.05f * r, Vec3(0.0f, -1.0f, 0.0f), hit, 10.0f * r, cue->BallMask))
+                break;
+            Vec3 next = position + Vec3(3.0f * r * direction, 0.0f, 0.0f);
+            // The search stays on the bed: once +X runs out it goes the other way from the start.
+            if (cue->MoveCube && !VectorOperator::sphereInCube(next, r, *cue->MoveCube) && direction > 0.0f) {
+                direction = -1.0f;
+                next = start + Vec3(-3.0f * r, 0.0f, 0.0f);
+            }
+            position = next;
+        }
+        if (CueFSMController* fsm = cue->fsm.Get()) fsm->setMoveInTable();
+    }
+    m_body->SetPosition(position);
+    transform().SetPosition(position);
+    m_body->SetIsKinematic(false);
+    if (sphereCollider) sphereCollider->SetEnabled(true);
+    m_body->SetUseGravity(true);
+    m_body->SetVelocity(Vec3(0.0f));
+    m_body->SetAngularVelocity(Vec3(0.0f));
+}
+
+// Switching the ball off and on (a respot, a put-down) stops its routines: the braking must not
+// leave its drags behind, and the cue ball's overlap check must come back.
+void BallController::OnDisable() {
+    if (BreakCoroutine.IsRunning() && m_body) {
+        m_body->SetDrag(m_savedDrag);
+        m_body->SetAngularDrag(m_savedAngularDrag);
+    }
+}
+
+void BallController::OnEnable() {
+    if (m_onStartCalled && IsMain() && MenuControllerGenerator::controller() && !IsInvoking("CheckInBall"))
+        InvokeRepeating(
+            "CheckInBall", [this] { CheckInBall(); }, 1.0f, 1.0f);
+}
+
+void BallController::OnDestroy() {
+    CancelInvoke("CheckInBall");
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector.h"
+#include "table/BallType.h"
+
+namespace engine {
+class Rigidbody;
+class SphereCollider;
+class Transform;
+struct Collision;
+} // namespace engine
+
+class AnimationSpline;
+class CueController;
+class HoleController;
+
+// A ball of the table: its rigid body plus the game's corrections on top of the physics.
+class BallController : public engine::Behaviour {
+public:
+    static constexpr const char* DefaultCollisionAudio = "Ball";
+    static constexpr float MAX_ANGULAR_VELOCITY = 250.0f;
+    static constexpr float GUTTER_SPEED = 15.0f;
+
+    // Set on the template.
+    int id = 0;
+    bool overrideBallType = false;
+    BallType ballType = BallType::White;
+    engine::SphereCollider* sphereCollider = nullptr;
+    engine::Transform* ballRenderObjetc = nullptr;
+    engine::Transform* ballReflaction = nullptr;
+    engine::Transform* ballProjection = nullptr;
+    engine::Transform* m_fixedAngle = nullptr;
+
+    // State other parts read and write.
+    engine::Ref<CueController> cueController;
+    bool UseLerpOnBody = false;
+    bool BallIsSelected = false;
+    bool BallIsOut = false;
+    bool InMove = false;
+    float Step = 0.0f;
+    float Speed = 0.0f;
+    const AnimationSpline* HoleSpline = nullptr;
+    engine::Ref<HoleController> holeController;
+    float HoleSplineLength = 0.0f;
+    bool InForceMove = false;
+    float VelocityNormalized = 0.0f;
+    engine::Vec3 CheckVelocity{0.0f};
+    engine::Vec3 CheckAngularVelocity{0.0f};
+    engine::Vec3 LastBodyPos{0.0f};
+    bool FirstHitIsChecked = false;
+    bool IsFirstHit = false;
+    bool HaveCollision = false;
+    engine::RoutineHandle BreakCoroutine;
+
+    bool IsMain() const { return ballType == BallType::White; }
+    bool IsBlack() const { return ballType == BallType::Black; }
+    int ID() const { return id; }
+    engine::Rigidbody* rigidbody() const { return m_body; }
+    // The ball's kind from its number, unless the template overrides it.
+    static BallType TypeOfNumber(int number);
+    // The game's rest test, stricter than the physics engine's sleep.
+    bool IsSleeping() const;
+
+    // Gives the ball its number and, unless the template overrides it, the kind that goes with it.
+    void Configure(int number);
+    void OnStart();
+    void ShotBall(engine::Vec3 velocity);
+    void ResetPosition(engine::Vec3 position, bool forceResset);
+    void OnSetHoleSpline(float lenght, int holeId);
+    void OnBallIsOut(float length);
+    void OnCheckHolle();
+    void ForceSetPosition(const engine::Vec3& position);
+    // Called by the cue controller at every stroke.
+    void OnStrokeStarted() { m_touchedOtherSinceStroke = false; }
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+private:
+    void CheckCurrentHitBall(float velocityMagnitude, float ballShotSpeed, BallController& predicted);
+    void CheckInBall();
+    engine::Routine StartMove();
+    engine::Routine IBreak();
+    engine::Routine WaitAndUncheck();
+    bool TouchCounts(const engine::Collision& collision) const;
+
+    engine::Rigidbody* m_body = nullptr;
+    bool m_onStartCalled = false;
+    float m_savedDrag = 0.0f;
+    float m_savedAngularDrag = 0.0f;
+    // The first-contact correction is undone when the corrected ball meets anything else in the
+    // same physics step: it had already passed the energy on.
+    bool m_touchedOtherSinceStroke = false;
+    long m_correctedAtStep = -1;
+    engine::Vec3 m_physicsVelocity{0.0f};
+    engine::Vec3 m_physicsAngularVelocity{0.0f};
+};

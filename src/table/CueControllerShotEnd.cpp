@@ -1,0 +1,207 @@
+// The end of a shot: rest detection, the judgement and the hand-off of the turn.
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "table/BallController.h"
+#include "table/CueController.h"
+#include "table/CueFSMController.h"
+#include "table/InMatchInterface.h"
+#include "table/MatchStateHolder.h"
+#include "table/Referee.h"
+
+void CueController::RestartEndOfShot() {
+    if (m_endOfShot.IsRunning()) StopRoutine(m_endOfShot);
+    m_endOfShot = StartRoutine(WaitWhenAllIsSleeping());
+}
+
+void CueController::InMove() {
+    CheckAllIsSleeping();
+    if (allIsSleeping != oldAllIsSleeping) {
+        oldAllIsSleeping = allIsSleeping;
+        if (allIsSleeping) {
+            if (m_showGuide.IsRunning()) StopRoutine(m_showGuide);
+            m_showGuide = StartRoutine(WaitAndShowLineSphereAndCue(false));
+            if (MatchStateHolder::serverController() && gameManager) gameManager->StartCalculateShotTime(CueTime);
+        } else {
+            OnHideLineAndSphere();
+        }
+        for (BallController* ball : BallsInPlay)
+            if (engine::IsAlive(ball)) ball->InMove = !allIsSleeping;
+    }
+    if (allIsSleeping && !shotingInProgress && !ballIsOut) DrawLinesAndSphere();
+}
+
+bool CueController::BallsRestForTest(bool& others) const {
+    others = thenInshoting;
+    if (!others) return false;
+    for (BallController* ball : BallsInPlay)
+        if (engine::IsAlive(ball) && ball != whiteBall && !ball->IsSleeping()) others = false;
+    const bool cueRests = !whiteBall || whiteBall->IsSleeping() || whiteBall->BallIsOut;
+    return others && cueRests;
+}
+
+void CueController::CheckAllIsSleeping() {
+    if (checkInProgress) return;
+    checkAllIsSleeping = thenInshoting;
+    if (thenInshoting) {
+        bool others = false;
+        checkAllIsSleeping = BallsRestForTest(others);
+        StartRoutine(WaitAndCheckAllIsSleeping(others));
+        if (checkAllIsSleeping) return;
+    }
+    ballsAudioPlayingCount = 0; // ball sounds are not played by this build's table
+}
+
+engine::Routine CueController::WaitAndCheckAllIsSleeping(bool otherIsSlepping) {
+    checkInProgress = true;
+    co_await engine::WaitSeconds{1.0};
+    bool others = false;
+    const bool all = BallsRestForTest(others);
+    if (all == checkAllIsSleeping) allIsSleeping = all;
+    if (others == otherIsSlepping) othersSleeping = others;
+    checkInProgress = false;
+}
+
+engine::Routine CueController::WaitWhenAllIsSleeping() {
+    MatchStateHolder* holder = MatchStateHolder::serverController();
+    engine::Ref<MatchStateHolder> holderRef(holder);
+    if (holder) {
+        if (Online()) networkAllIsSleeping = false;
+        if (gameManager) gameManager->IsBallsInMove = true;
+    }
+    while ((whiteBall && whiteBall->BallIsSelected) || !allIsSleeping || ballIsOut ||
+           (whiteBall && whiteBall->BallIsOut))
+        co_await engine::NextFrame{};
+
+    Referee* referee = gameManager.Get();
+    const bool potted = static_cast<int>(PottedBalls.size()) != PottedCountAtShot;
+    BallController* first = referee ? referee->FirstHitBall.Get() : nullptr;
+    bool valid = false;
+    if (holder && referee) {
+        valid = first && potted;
+        if (valid && referee->gameRule == GameRule::Standard)
+            valid = referee->ValidateMovement(first, referee->AfterRemainedBlackBall,
+                                              PlayersTurn() ? referee->ballType : Opposite(referee->ballType));
+    }
+    const bool isMoveValid = valid && !(whiteBall && whiteBall->BallIsOut);
+    OnEndShot.Fire(HitBallEvent{first, valid, isMoveValid, potted});
+
+    if (holder && referee && holder->careerLevel >= 1 && PlayersTurn() && !valid && IfInvalidWaitTime &&
+        (holder->maxShots < 1 || referee->shotsCount - 1 >= 1)) {
+        engine::Log::Info("[CueController] Wait delay");
+        referee->PauseCalculatingTime();
+        co_await engine::WaitSeconds{afterShotDelay};
+        if (gameManager) gameManager->ResumeCaulculatingTime();
+        engine::Log::Info("[CueController] End Wait delay");
+    }
+    engine::Log::Info("[CueController] Need to pause");
+    while (InMatchInterface::Instance() && InMatchInterface::Instance()->NeedToPause())
+        co_await engine::NextFrame{};
+    engine::Log::Info("[CueController] Game is paused");
+    while (gameManager && gameManager->GamePaused)
+        co_await engine::NextFrame{};
+
+    holder = holderRef.Get();
+    referee = gameManager.Get();
+    if (!holder || !referee) {
+        ResetShotOptions();
+        co_return;
+    }
+
+    if (PlayersTurn() && holder->maxShots >= 1 && referee->shotsCount <= 1) {
+        referee->RemoveTurn(-1);
+        AskMoreTurns(holder->IsMyQueue);
+        while (holderRef && gameManager && !(holderRef->maxShots >= 1 && gameManager->shotsCount > 0))
+            co_await engine::NextFrame{};
+        holder = holderRef.Get();
+        referee = gameManager.Get();
+        if (!holder || !referee) co_return;
+    }
+    if (Online()) holder->OnChanghAllIsSleeping(holder->otherNetworkPlayer);
+    const bool isMyQueue = holder->IsMyQueue;
+    if (referee->NeedToChangeQueue) holder->IsMyQueue = false;
+    if (PlayWithAI() || !holder->opponentConnected) networkAllIsSleeping = true;
+
+    if (isMyQueue || PlayWithAI() || !holder->opponentConnected) {
+        const bool change = referee->NeedToChangeQueue || referee->NeedToForceChangeQueue;
+        if (change && holder->gameRule() != GameRule::Solo) {
+            if (isMyQueue && !valid) {
+                ++MissCount;
+                engine::Log::Info("[CueController] Oof! Miss");
+            }
+            referee->TurnChanged(!isMyQueue);
+            referee->PauseCalculatingTime();
+            co_await engine::WaitSeconds{changeTurnAnimationDelay};
+        } else {
+            if (holder->gameRule() == GameRule::Solo) {
+                if (valid || holder->ReduceShotsOnValidMove) referee->RemoveTurn(-1);
+                if (!valid) {
+                    ++MissCount;
+                    engine::Log::Info("[CueController] Oof! Miss");
+                }
+            }
+            referee->TurnContinue(isMyQueue);
+        }
+        holder = holderRef.Get();
+        referee = gameManager.Get();
+        if (!holder || !referee) co_return;
+        referee->ResumeCaulculatingTime();
+        referee->ValidatePoolPoints();
+        if (referee->NeedToForceChangeQueue || referee->NeedToChangeQueue) {
+            while (!networkAllIsSleeping)
+                co_await engine::NextFrame{};
+            holder = holderRef.Get();
+            referee = gameManager.Get();
+            if (!holder || !referee) co_return;
+            if ((referee->isFirstShot && referee->FirstShotHitCount < 2) ||
+                (referee->SetMoveInTable && !referee->isFirstShot)) {
+                if (fsm) fsm->setMoveInTable();
+            }
+            if (!referee->BlackBallInHolle && !referee->OtherBlackBallInHolle) holder->ChangeQueue(!isMyQueue);
+        }
+    }
+
+    if (referee->RemainedBlackBall) referee->AfterRemainedBlackBall = true;
+    if (referee->OtherRemainedBlackBall) referee->AfterOtherRemainedBlackBall = true;
+    referee->isFirstShot = false;
+    referee->SetMoveInTable = true;
+    referee->NeedToChangeQueue = true;
+    referee->NeedToForceChangeQueue = false;
+    referee->FirstHitBall.Reset();
+    referee->GameInfoErrorText.clear();
+    referee->IsBallsInMove = false;
+    notShoted = true;
+    referee->MainBallIsOut = referee->OtherMainBallIsOut = false;
+    ResetShotOptions();
+    engine::Log::Info("[CueController] End");
+}
+
+void CueController::NextTurn() {
+    if (m_endOfShot.IsRunning()) StopRoutine(m_endOfShot);
+    allIsSleeping = true;
+    ballIsOut = false;
+    m_endOfShot = StartRoutine(WaitWhenAllIsSleeping());
+}
+
+void CueController::ResetShotOptions() {
+    spinMarker = engine::Vec2(0.0f);
+    if (whiteBall) whiteBall->BallIsSelected = false;
+    if (auto* menu = MenuControllerGenerator::controller()) menu->SetCanControlCue(true);
+    if (!MatchStateHolder::serverController()) notShoted = true;
+}
+
+void CueController::OnChangeQueue(bool) {
+    ResetShotOptions();
+    if (gameManager) gameManager->StartCalculateShotTime(CueTime);
+}
+
+void CueController::AskMoreTurns(bool isMyQueue) {
+    // The catalogue sells no extra shots in this build yet: the offer ends the match as out of shots.
+    engine::Time::Get().timeScale = 1.0f;
+    if (Referee* referee = gameManager.Get()) {
+        referee->OutOfTimeOrTurns = true;
+        referee->ActivateMenuButtons(true, isMyQueue);
+    }
+}
