@@ -6,7 +6,10 @@
 
 namespace testsupport {
 
-Harness::Harness() : m_engine(m_clock) {
+Harness::Harness()
+    : m_previousDataPath(engine::ApplicationInfo::Get().dataPath),
+      m_previousHeadless(engine::ApplicationInfo::Get().headless), m_engine(m_clock) {
+    // Settings and saves follow the data folder, so each harness starts from empty ones.
     engine::ApplicationInfo::Get().dataPath = m_dir.path();
     engine::ApplicationInfo::Get().headless = true;
     m_prefs.Open(m_dir.File("prefs.db"));
@@ -16,6 +19,12 @@ Harness::Harness() : m_engine(m_clock) {
 Harness::~Harness() {
     m_engine.DestroyAll();
     engine::PreferenceStore::Bind(nullptr);
+    engine::ApplicationInfo::Get().dataPath = m_previousDataPath;
+    engine::ApplicationInfo::Get().headless = m_previousHeadless;
+}
+
+void Harness::StepFixedSteps(int steps) {
+    StepFrames(steps, m_engine.time().fixedDeltaTime);
 }
 
 void Harness::StepFrames(int frames, double frameSeconds) {

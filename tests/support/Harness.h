@@ -24,11 +24,15 @@ public:
     const std::string& dataDir() const { return m_dir.path(); }
 
     void StepFrames(int frames, double frameSeconds = kFrame);
+    // Frames of exactly one physics step each (at time scale 1).
+    void StepFixedSteps(int steps);
     // Steps frames until `done` holds; fails the test (and returns false) once `maxSimSeconds`
     // of simulated time have passed instead of hanging.
     bool RunUntil(const std::function<bool()>& done, double maxSimSeconds, double frameSeconds = kFrame);
 
 private:
+    std::string m_previousDataPath;
+    bool m_previousHeadless = false;
     TempDir m_dir;
     engine::ManualClock m_clock;
     engine::Engine m_engine;

@@ -26,6 +26,8 @@ Engine::Engine(Clock& clock) : m_clock(clock), m_previous(g_current) {
 Engine::~Engine() {
     DestroyAll();
     m_scenes.reset();
+    // Engine-owned routines may still hold on to services.
+    m_routines.StopAll();
     // Services go last and in reverse, so no object outlives the world it lives in.
     m_systems.clear();
     while (!m_services.empty())

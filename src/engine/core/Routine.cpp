@@ -53,10 +53,21 @@ RoutineScheduler::RoutineScheduler() {
 }
 
 RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
+
+void RoutineScheduler::StopAll() {
     for (Queue* q : {&m_nextFrame, &m_seconds, &m_realSeconds, &m_fixedStep, &m_endOfFrame, &m_condition}) {
-        for (auto& s : *q)
-            Finish(*s);
+        // Ending a routine may start or stop others: work on what is queued now.
+        Queue queued = std::move(*q);
         q->clear();
+        for (auto& s : queued) {
+            // A queued child's parents wait on no queue: end the whole chain from the top.
+            std::shared_ptr<detail::RoutineState> top = s;
+            while (auto parent = top->parent.lock())
+                top = std::move(parent);
+            Finish(*top);
+        }
     }
 }
 

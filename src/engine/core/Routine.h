@@ -83,7 +83,9 @@ private:
 };
 
 namespace detail {
-inline RoutineState& StateOf(std::coroutine_handle<Routine::promise_type> h) { return *h.promise().state; }
+inline RoutineState& StateOf(std::coroutine_handle<Routine::promise_type> h) {
+    return *h.promise().state;
+}
 void Enqueue(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, double amount,
              std::function<bool()> condition = {});
 } // namespace detail
@@ -176,6 +178,8 @@ public:
 
     RoutineHandle Start(Routine routine, Behaviour* owner);
     void Stop(const std::shared_ptr<detail::RoutineState>& state);
+    // Ends every waiting routine (engine shutdown).
+    void StopAll();
 
     void SetClock(double scaledTime, double realTime, long frame) {
         m_scaledTime = scaledTime;

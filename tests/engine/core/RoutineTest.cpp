@@ -284,4 +284,25 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyItsRoutine) {
     EXPECT_TRUE(log.Contains("[Routine] routine ended by an exception: boom"));
 }
 
+TEST(EngineRoutines, OwnerlessRoutinesRunUntilStoppedOrTheEngineEnds) {
+    RoutineHandle handle, parent;
+    int steps = 0;
+    std::vector<std::string> trace;
+    {
+        testsupport::Harness h;
+        parent = h.engine().StartRoutine(
+            [](std::vector<std::string>& t) -> Routine { co_await Child(t, "long", 1000); }(trace));
+        handle = h.engine().StartRoutine([](int& n) -> Routine {
+            for (;;) {
+                co_await NextFixedStep{};
+                ++n;
+            }
+        }(steps));
+        h.StepFixedSteps(4);
+        EXPECT_EQ(steps, 4);
+        EXPECT_TRUE(handle.IsRunning());
+    }
+    EXPECT_TRUE(handle.IsFinished());
+    EXPECT_TRUE(parent.IsFinished()) << "a parent waiting on a child ends too";
+}
 } // namespace
