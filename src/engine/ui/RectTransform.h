@@ -54,6 +54,7 @@ public:
     bool clipped() const { return m_clipped; }
     // True when the last layout pass reached this object (active and under a canvas).
     bool laidOut(long frame) const { return m_layoutFrame == frame; }
+    bool everLaidOut() const { return m_layoutFrame >= 0; }
 
     // Components of this object the layout and draw passes use; set by those components.
     Graphic* graphic = nullptr;
