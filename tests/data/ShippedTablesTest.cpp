@@ -31,6 +31,7 @@ TEST(ShippedTables, EverySourceIsInTheShippedCopy) {
     DataTableStore game;
     ASSERT_TRUE(game.LoadFrom(built + "/data/gamedata.db"));
     using K = Korvane::Core::GameData_KEYS::cue_stats;
-    if (game.EntryExists(K::TableName, K::entries::common))
+    if (game.EntryExists(K::TableName, K::entries::common)) {
         EXPECT_TRUE(game.Get<float>(K::TableName, K::entries::common, K::collumns::inc_power).has_value());
+    }
 }
