@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <cmath>
 
 namespace engine::bullet {
@@ -73,9 +74,22 @@ void BallContactAlgorithm::processCollision(const btCollisionObjectWrapper* a, c
 
     // Depth along the impact normal: the solver then separates the pair along that line.
     const btScalar depth = d1.dot(normal) - reach;
-    const btVector3 onB = b->getWorldTransform().getOrigin() + normal * rb;
-    result->addContactPoint(normal, onB, depth);
-    result->refreshContactPoints();
+    const btVector3 centreA = a->getWorldTransform().getOrigin();
+    const btVector3 centreB = b->getWorldTransform().getOrigin();
+    result->addContactPoint(normal, centreB + normal * rb, depth);
+    if (m_manifold->getNumContacts() == 0) return;
+    // Bullet puts the point on A at B's point plus the depth, off A's line of centres when the normal is the impact
+    // one; the impulse would then spin both balls. Keep both points on their own centre's line.
+    btManifoldPoint& pt = m_manifold->getContactPoint(0);
+    const bool swapped = m_manifold->getBody0() != a->getCollisionObject();
+    const btVector3 onA = centreA - normal * ra;
+    const btVector3 onB = centreB + normal * rb;
+    const btCollisionObject* objA = a->getCollisionObject();
+    const btCollisionObject* objB = b->getCollisionObject();
+    pt.m_positionWorldOnA = swapped ? onB : onA;
+    pt.m_positionWorldOnB = swapped ? onA : onB;
+    pt.m_localPointA = (swapped ? objB : objA)->getWorldTransform().invXform(pt.m_positionWorldOnA);
+    pt.m_localPointB = (swapped ? objA : objB)->getWorldTransform().invXform(pt.m_positionWorldOnB);
 }
 
 btCollisionAlgorithm* BallContactAlgorithm::CreateFunc::CreateCollisionAlgorithm(

@@ -163,6 +163,7 @@ struct PhysicsWorld::Impl {
         world.setGravity(ToBt(gravity));
         btContactSolverInfo& info = world.getSolverInfo();
         info.m_splitImpulse = true;
+        info.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
         info.m_restitutionVelocityThreshold = PhysicsWorld::BOUNCE_THRESHOLD;
         colliders.reserve(128);
         bodies.reserve(64);

@@ -83,11 +83,16 @@ struct ContactLog : Behaviour {
     };
     int* step = nullptr;
     std::vector<Entry> entries;
-    int Count(const std::string& kind) const {
+    int Count(const std::string& kind, const std::string& other = "") const {
         int n = 0;
         for (auto& e : entries)
-            n += e.kind == kind;
+            n += e.kind == kind && (other.empty() || e.other == other);
         return n;
+    }
+    const Entry* First(const std::string& kind, const std::string& other) const {
+        for (auto& e : entries)
+            if (e.kind == kind && e.other == other) return &e;
+        return nullptr;
     }
     void Add(const std::string& kind, const std::string& other, const Vec3& rv = Vec3(0), const Vec3& n = Vec3(0)) {
         entries.push_back({step ? *step : 0, kind, other, rv, n});
