@@ -27,7 +27,8 @@ GameData& GameData::Instance() {
 engine::Routine GameData::Load(std::function<void()> onLoad) {
     GameData& self = Instance();
     if (!self.m_data) co_return;
-    co_await LoadStore(self.m_data, std::move(onLoad));
+    engine::Routine load = LoadStore(self.m_data, std::move(onLoad));
+    co_await load;
 }
 
 } // namespace Korvane::Core

@@ -68,7 +68,8 @@ engine::Routine PlayerData::Load(engine::DataTableStore* playerData, engine::Dat
         co_return;
     }
     engine::Log::Info("[PlayerData] Init Done");
-    co_await LoadStore(self.m_data, std::move(onLoad));
+    engine::Routine load = LoadStore(self.m_data, std::move(onLoad));
+    co_await load;
 }
 
 } // namespace Korvane::Core

@@ -80,7 +80,8 @@ protected:
             store->loaded.Remove(*handle);
             if (onLoad) onLoad();
         });
-        co_await store->LoadAsync();
+        engine::Routine load = store->LoadAsync();
+        co_await load;
     }
 
     engine::DataTableStore* m_data = nullptr;

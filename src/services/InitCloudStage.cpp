@@ -37,7 +37,8 @@ engine::Routine InitCloudStage::InitCloud(engine::DataTableStore* gamedata, std:
                     [](bool) { IsRemoteConfigInitialized.store(true, std::memory_order_release); });
             });
         });
-        co_await engine::WaitUntil{[] { return IsRemoteConfigInitialized.load(std::memory_order_acquire); }};
+        engine::WaitUntil fetched{[] { return IsRemoteConfigInitialized.load(std::memory_order_acquire); }};
+        co_await fetched;
         UpdateFromRemoteConfig(gamedata);
     }
     engine::Log::Info(std::string("[InitScene] cloud service available: ") +

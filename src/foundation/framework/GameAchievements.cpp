@@ -1,6 +1,7 @@
 #include "foundation/framework/GameAchievements.h"
 
 #include "engine/core/Log.h"
+#include "foundation/framework/DebugU.h"
 
 #include <cstdio>
 
@@ -37,7 +38,8 @@ GameAchievements& GameAchievements::instance() {
 void GameAchievements::Init() {
     auto& self = instance();
     if (self.m_initialized) {
-        engine::Log::Warning("[GameAchievements] GameAchievements instance already initialized;");
+        if (DebugU::enabled())
+            engine::Log::Warning("[GameAchievements] GameAchievements instance already initialized;");
         return;
     }
     self.m_initialized = true;

@@ -1,6 +1,7 @@
 #include "foundation/framework/GameValues.h"
 
 #include "engine/core/Log.h"
+#include "foundation/framework/DebugU.h"
 
 #include <algorithm>
 #include <limits>
@@ -63,8 +64,9 @@ GVCounter& GameValues::Counter(std::string_view id, const char* prefix) {
 void GameValues::DefineCounter(const std::string& counterId, int32_t initialValue, uint16_t groupTag) {
     auto& self = instance();
     if (self.m_counterIndex.count(counterId)) {
-        engine::Log::Warning("[GameValues] Unecessary DefineCounter called: Counter[" + counterId +
-                             "] is already defines");
+        if (DebugU::enabled())
+            engine::Log::Warning("[GameValues] Unecessary DefineCounter called: Counter[" + counterId +
+                                 "] is already defines");
         return;
     }
     self.m_counterIndex.emplace(counterId, self.m_counters.size());

@@ -1,5 +1,6 @@
 #include "foundation/framework/GameValues.h"
 #include "engine/core/Log.h"
+#include "foundation/framework/DebugU.h"
 #include "foundation/framework/GameAchievements.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,10 @@ TEST_F(GameValuesTest, CountersStartAtZeroAndResetToTheirInitialValue) {
     EXPECT_EQ(GameValues::GetValue("c_a"), 0);
     engine::LogCapture log;
     GameValues::DefineCounter("c_a", 9, 3);
+    EXPECT_FALSE(log.Contains("Unecessary DefineCounter")); // only while the debug log is on
+    DebugU::SetEnabled(true);
+    GameValues::DefineCounter("c_a", 9, 3);
+    DebugU::SetEnabled(false);
     EXPECT_TRUE(log.Contains("Unecessary DefineCounter called: Counter[c_a] is already defines"));
     GameValues::ResetValues(uint16_t{1});
     EXPECT_EQ(GameValues::GetValue("c_a"), 5);
