@@ -19,7 +19,7 @@ struct TableConfig {
     float clothFriction = 0.34f;
     float clothBounciness = 0.0f;
 
-    // The cushion meets a ball along its nose line, above the ball's centre.
+    // The cushion meets a ball along its nose line, above the ball's centre; topHeight is the rail top.
     float cushionNoseHeight = 0.445f;
     float cushionTopHeight = 0.95f;
     float cushionDepth = 0.7f;

@@ -1,13 +1,41 @@
 #include "table/VectorOperator.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/VectorMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 #include <cmath>
+#include <string>
 
 using engine::Vec3;
 namespace VM = engine::VectorMath;
+
+Vec3 VectorOperator::getBallVelocity(float radius, const Vec3& v, const Vec3& p, uint32_t hitCheckMask,
+                                     float maxDistance, Vec3& hitBallVelocity, engine::Collider*& hitCollider,
+                                     float rotationDisplacementX) {
+    hitCollider = nullptr;
+    const Vec3 dir = VM::Normalized(v);
+    if (dir == Vec3(0.0f)) return Vec3(0.0f);
+    engine::RaycastHit hit;
+    if (!engine::Physics::SphereCast(p - dir * radius, radius, dir, hit, maxDistance, hitCheckMask) || !hit.collider)
+        return Vec3(0.0f);
+    hitCollider = hit.collider;
+    const std::string& layer = engine::Layers::Get().LayerToName(hit.collider->layer());
+    const BallContact contact{hit.normal, hit.rigidbody != nullptr, layer == "Wall" || layer == "Obstacle"};
+    return PredictContact(v, contact, hitBallVelocity, rotationDisplacementX);
+}
+
+Vec3 VectorOperator::getBallWallVelocity(float radius, const Vec3& v, const Vec3& p, uint32_t hitCheckMask,
+                                         float maxDistance, float angularVelocityY) {
+    const Vec3 dir = VM::Normalized(v);
+    if (dir == Vec3(0.0f)) return Vec3(0.0f);
+    engine::RaycastHit hit;
+    if (!engine::Physics::SphereCast(p, radius, dir, hit, maxDistance, hitCheckMask)) return Vec3(0.0f);
+    return PredictWallContact(v, hit.normal, angularVelocityY);
+}
 
 Vec3 VectorOperator::PredictContact(const Vec3& v, const BallContact& contact, Vec3& hitBallVelocity,
                                     float rotationDisplacementX) {

@@ -2,9 +2,12 @@
 
 #include "engine/math/Vector.h"
 
+#include <cstdint>
+
 namespace engine {
+class Collider;
 class Transform;
-}
+} // namespace engine
 
 // What a sweep met first, reduced to what the prediction needs.
 struct BallContact {
@@ -19,6 +22,16 @@ class VectorOperator {
 public:
     static constexpr float SPIN_TOWARDS_CUSHION = 0.35f;
     static constexpr float WALL_SPIN_FACTOR = 0.009f;
+
+    // Sweeps a ball of radius r (from one radius behind it) along its velocity and predicts the first contact.
+    // No hit: zero, hitCollider none, hitBallVelocity untouched.
+    static engine::Vec3 getBallVelocity(float radius, const engine::Vec3& currentVelocity,
+                                        const engine::Vec3& currentPosition, uint32_t hitCheckMask, float maxDistance,
+                                        engine::Vec3& hitBallVelocity, engine::Collider*& hitCollider,
+                                        float rotationDisplacementX);
+    static engine::Vec3 getBallWallVelocity(float radius, const engine::Vec3& currentVelocity,
+                                            const engine::Vec3& currentPosition, uint32_t hitCheckMask,
+                                            float maxDistance, float angularVelocityY);
 
     // The moving ball's velocity after meeting `contact`; hitBallVelocity gets the struck ball's.
     static engine::Vec3 PredictContact(const engine::Vec3& currentVelocity, const BallContact& contact,
