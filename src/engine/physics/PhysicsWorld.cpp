@@ -476,6 +476,11 @@ PhysicsWorld::Impl::Pair& PhysicsWorld::Impl::InsertPair(Collider* a, Collider* 
 }
 
 void PhysicsWorld::Impl::DropPairsOf(const Collider& c) {
+    // What rested on it must notice that it is gone.
+    for (Pair& p : pairs) {
+        Collider* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
+        if (other && other->m_body) other->m_body->WakeUp();
+    }
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const Pair& p) { return p.a == &c || p.b == &c; }),
                 pairs.end());
 }
