@@ -2,6 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +199,56 @@ TEST_F(VectorOperatorFrameTest, KeepToFaceCarriesTheObjectRigidly) {
     // The kept object was one unit in front of the keeper; the keeper now faces -X.
     ExpectNear(kept.position(), {4, 0, 0}, 1e-3f);
     EXPECT_EQ(kept.parent(), nullptr);
+}
+
+class VectorOperatorCastTest : public ::testing::Test {
+protected:
+    VectorOperatorCastTest() {
+        harness.engine().Service<engine::PhysicsWorld>();
+        harness.engine().layers().SetName(8, "Ball");
+        harness.engine().layers().SetName(11, "Wall");
+        auto* target = engine::GameObject::Create("Target Ball");
+        target->SetLayer(8);
+        target->transform().SetPosition({4, 0.35f, 0});
+        target->transform().SetLocalScale(Vec3(0.7f));
+        ball = target->AddComponent<engine::SphereCollider>();
+        target->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        auto* wall = engine::GameObject::Create("Cushion");
+        wall->SetLayer(11);
+        wall->transform().SetPosition({0, 0.35f, 6});
+        cushion = wall->AddComponent<engine::BoxCollider>();
+        cushion->SetSize({40, 2, 1});
+        harness.StepFrames(1);
+    }
+    testsupport::Harness harness;
+    engine::SphereCollider* ball = nullptr;
+    engine::BoxCollider* cushion = nullptr;
+    const uint32_t mask = (1u << 8) | (1u << 11);
+};
+
+TEST_F(VectorOperatorCastTest, PredictsFromTheFirstThingInThePath) {
+    Vec3 hit(7, 7, 7);
+    engine::Collider* collider = nullptr;
+    const Vec3 afterBall =
+        VectorOperator::getBallVelocity(0.35f, {10, 0, 0}, {0, 0.35f, 0}, mask, 20, hit, collider, 0.0f);
+    EXPECT_EQ(collider, ball);
+    ExpectNear(afterBall, {0, 0, 0}, 1e-3f);
+    ExpectNear(hit, {10, 0, 0}, 1e-2f);
+
+    const Vec3 afterCushion =
+        VectorOperator::getBallVelocity(0.35f, {3, 0, 4}, {-3, 0.35f, 0}, mask, 20, hit, collider, 0.0f);
+    EXPECT_EQ(collider, cushion);
+    ExpectNear(afterCushion, {3, 0, -4}, 1e-3f);
+    ExpectNear(hit, {0, 0, 0});
+
+    hit = Vec3(7, 7, 7);
+    const Vec3 nothing =
+        VectorOperator::getBallVelocity(0.35f, {-10, 0, 0}, {-3, 0.35f, 0}, mask, 20, hit, collider, 0.0f);
+    EXPECT_EQ(collider, nullptr);
+    ExpectNear(nothing, {0, 0, 0});
+    ExpectNear(hit, {7, 7, 7});
+    // Out of reach counts as no hit.
+    VectorOperator::getBallVelocity(0.35f, {10, 0, 0}, {0, 0.35f, 0}, mask, 1.0f, hit, collider, 0.0f);
+    EXPECT_EQ(collider, nullptr);
+    EXPECT_EQ(VectorOperator::getBallWallVelocity(0.35f, {0, 0, 5}, {-3, 0.35f, 0}, mask, 20, 0.0f), Vec3(0, 0, -5));
 }
