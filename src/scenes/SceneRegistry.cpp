@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/GameScene.h"
 #include "scenes/TableLook.h"
 
 namespace scenes {
@@ -11,7 +12,7 @@ void RegisterAll() {
     sm.Register("Init", [](engine::Scene&) {});
     sm.Register("SceneLoader", [](engine::Scene&) {});
     sm.Register("GameStart", [](engine::Scene&) {});
-    sm.Register("Game", [](engine::Scene&) {});
+    sm.Register("Game", [](engine::Scene& scene) { GameScene::Build(scene); });
     // A racked table to look at; the app shows it in a window until the boot flow leads to a match.
     sm.Register("TableView", [](engine::Scene&) {
         TableLook::BuildStandInRack();

@@ -13,6 +13,7 @@
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/HoleController.h"
+#include "table/MatchStateHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,21 @@ GameObject* BuildBall(int number, engine::Transform* parent) {
 
 } // namespace
 
-TableFixture::TableFixture() {
+namespace {
+class RackHolder : public MatchStateHolder {
+public:
+    GameRule gameRule() const override { return GameRule::Standard; }
+    void ChangeQueue(bool) override {}
+    void OnChanghAllIsSleeping(int) override {}
+};
+} // namespace
+
+TableFixture::TableFixture(int ballsInPlay) {
+    if (ballsInPlay != 16) {
+        auto* holder = GameObject::Create("Holder")->AddComponent<RackHolder>();
+        holder->ballsInPlay = ballsInPlay;
+        MatchStateHolder::SetServerController(holder);
+    }
     auto& layers = engine::Layers::Get();
     layers.SetName(BALL, "Ball");
     layers.SetName(MAIN_BALL, "MainBall");

@@ -19,7 +19,8 @@ public:
     static constexpr float HALF_X = 15.55f;
     static constexpr float HALF_Z = 7.8f;
 
-    TableFixture();
+    // A match holder of that many balls is made first when ballsInPlay is not 16 (a generated match rack).
+    explicit TableFixture(int ballsInPlay = 16);
     ~TableFixture();
 
     testsupport::Harness& harness() { return m_harness; }

@@ -151,3 +151,27 @@ TEST(Rigidbody, TorqueImpulseUsesTheBallsOwnInertia) {
     Step(h);
     EXPECT_NEAR(glm::length(rb->angularVelocity()), 250.0f, 1e-2f); // the cap
 }
+
+TEST(Rigidbody, DestroyingBodiesAndCollidersMidPlayLeavesTheWorldSound) {
+    testsupport::Harness h;
+    MakeRoom();
+    Rigidbody* a = MakeBall("A", OnCloth(-1, 0));
+    Rigidbody* b = MakeBall("B", OnCloth(0, 0));
+    Rigidbody* c = MakeBall("C", OnCloth(3, 0));
+    auto* log = b->gameObject().AddComponent<ContactLog>();
+    Step(h);
+    a->SetVelocity(Vec3(40, 0, 0));
+    Step(h, 2);
+    ASSERT_EQ(log->Count("enter", "A"), 1);
+    Destroy(&a->gameObject());
+    // Without its body the ball stays as a fixed obstacle.
+    Destroy(c);
+    Step(h, 30);
+    EXPECT_EQ(c->gameObject().GetComponent<Rigidbody>(), nullptr);
+    GameObject& cObject = *Engine::Current().Find("C");
+    EXPECT_NEAR(cObject.transform().position().x, 3.0f, 1e-4f);
+    EXPECT_LT(b->position().x, 3.0f - 2 * BALL_RADIUS + 0.05f) << "B stopped by C";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(OnCloth(2.5f, 0), Vec3(-1, 0, 0), hit)); // B bounced back off C
+    EXPECT_EQ(hit.collider->gameObject().name(), "B");
+}

@@ -1,0 +1,97 @@
+#include "scenes/GameScene.h"
+
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "scenes/BallTemplates.h"
+#include "scenes/TableBuilder.h"
+#include "table/BallController.h"
+#include "table/CueController.h"
+#include "table/CueFSMController.h"
+#include "table/HoleController.h"
+
+#include <string>
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace scenes {
+
+namespace {
+
+// Rack offsets by ball number (row, place across in ball widths): the 1 at the apex, the 8 in the
+// middle of the third row.
+const std::vector<Vec2> kRack = {{0, 0}, {0, 0}, {1, -1}, {1, 1},  {2, -2}, {2, 2}, {3, -3}, {3, -1},
+                                 {2, 0}, {3, 1}, {3, 3},  {4, -4}, {4, -2}, {4, 0}, {4, 2},  {4, 4}};
+
+// The start-up normally makes the persistent controller; a practice table opened directly makes its own.
+void EnsureMenuController() {
+    if (MenuControllerGenerator::controller()) return;
+    GameObject* controller = GameObject::Create("Controller");
+    engine::DontDestroyOnLoad(controller);
+    MenuControllerGenerator::SetController(controller->AddComponent<Rackline::CustomMenu::MenuController>());
+}
+
+} // namespace
+
+void GameScene::RegisterBallTemplates(const TableConfig& config) {
+    for (int id = 0; id < BallTemplates::COUNT; ++id) {
+        engine::Templates::Get().Register("Ball (" + std::to_string(id) + ")", [id, config](engine::Transform* parent) {
+            GameObject* ball = BallTemplates::Build(id, parent, config);
+            auto* controller = ball->AddComponent<BallController>();
+            controller->Configure(id);
+            if (engine::Transform* render = ball->transform().Find("Ball Render"))
+                controller->ballRenderObjetc = render;
+            return ball;
+        });
+    }
+}
+
+void GameScene::Build(engine::Scene&) {
+    Build(TableConfig::Shipped());
+}
+
+void GameScene::Build(const TableConfig& config) {
+    TableBuilder::ApplyPhysicsSettings(config);
+    EnsureMenuController();
+    RegisterBallTemplates(config);
+    TableObjects table = TableBuilder::Build(nullptr, config);
+
+    std::vector<HoleController*> holes;
+    for (TablePocket& pocket : table.pockets) {
+        if (!pocket.object) continue;
+        auto* hole = pocket.object->AddComponent<HoleController>();
+        hole->holeId = pocket.id;
+        hole->nodes = pocket.nodes;
+        holes.push_back(hole);
+    }
+
+    GameObject* cueObject = GameObject::Create("CueController");
+    cueObject->SetActive(false);
+    auto* fsm = cueObject->AddComponent<CueFSMController>();
+    auto* cue = cueObject->AddComponent<CueController>();
+    fsm->cueController = cue;
+    cue->fsm = fsm;
+    GameObject* pivot = GameObject::Create("CuePivot", &cueObject->transform());
+    GameObject* cueModel = GameObject::Create("CueRotation", &pivot->transform());
+    GameObject* ghost = GameObject::Create("CollisionSphere");
+    cue->cuePivot = &pivot->transform();
+    cue->cueRotation = &cueModel->transform();
+    cue->collisionSphere = &ghost->transform();
+    cue->ballsParent = table.ballsParent;
+    cue->mainBallPoint = table.mainBallPoint;
+    cue->firstBallPoint = table.firstBallPoint;
+    cue->centerPoint = table.centerPoint;
+    cue->StartCube = table.startCube;
+    cue->MoveCube = table.moveCube;
+    cue->holes = holes;
+    cue->deltaPositions = kRack;
+    cueObject->SetActive(true);
+    for (HoleController* hole : holes)
+        hole->cueController = cue;
+}
+
+} // namespace scenes
