@@ -9,16 +9,21 @@
 using engine::DataTableStore;
 
 namespace {
-std::string Env(const char* name) {
+// The environment ctest sets, else the layout of this checkout and build.
+std::string Env(const char* name, const std::filesystem::path& fallback) {
     const char* v = std::getenv(name);
-    return v ? v : "";
+    if (v && *v) return v;
+    std::error_code ec;
+    return std::filesystem::exists(fallback, ec) ? fallback.string() : std::string();
 }
 } // namespace
 
 // Every CSV source became a table of the shipped copy: a source that fails the import shows here.
 TEST(ShippedTables, EverySourceIsInTheShippedCopy) {
-    const std::string assets = Env("POOL_ASSETS"), built = Env("POOL_BUILD_ASSETS");
-    if (assets.empty() || built.empty()) GTEST_SKIP() << "run through ctest";
+    const auto exe = std::filesystem::canonical("/proc/self/exe");
+    const std::string assets = Env("POOL_ASSETS", std::filesystem::current_path() / "assets");
+    const std::string built = Env("POOL_BUILD_ASSETS", exe.parent_path().parent_path().parent_path() / "assets");
+    if (assets.empty() || built.empty()) GTEST_SKIP() << "no assets folder found";
     for (const char* store : {"gamedata", "playerdata"}) {
         SCOPED_TRACE(store);
         DataTableStore shipped;
