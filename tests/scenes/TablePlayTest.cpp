@@ -186,3 +186,60 @@ TEST(TableFeelTest, RollingBallAtOneMetrePerSecondStopsInRealDistance) {
     EXPECT_LE(distance, 125.0f);
     EXPECT_NEAR(ball->position().y, config.ballRadius, 0.02f);
 }
+
+TEST_F(TablePlayTest, FullHitsStopFollowAndDraw) {
+    const float r = config.ballRadius;
+    struct Case {
+        const char* name;
+        float spin; // surface speed of the cue ball's top/back spin over its speed: 1 rolling, -1 strong draw
+        float minForward, maxForward; // where the cue ball ends up along the line, from the object ball's spot
+    };
+    const Case cases[] = {
+        {"stop", 0.0f, -0.6f, 0.6f},
+        {"follow", 1.0f, 1.5f, 40.0f},
+        {"draw", -1.5f, -40.0f, -1.5f},
+    };
+    for (const Case& c : cases) {
+        // Close enough that the cloth hasn't changed the spin much before the hit.
+        engine::Rigidbody* cue = Ball(0, Vec3(-3.0f, r, 2));
+        engine::Rigidbody* object = Ball(1, Vec3(-3.0f + 2 * r + 0.4f, r, 2));
+        const Vec3 v(25, 0, 0);
+        cue->SetVelocity(v);
+        cue->SetAngularVelocity(RollingSpin(v, r) * c.spin);
+        int i = 0;
+        while (glm::length(object->velocity()) < 1e-3f && i++ < 50)
+            Step();
+        Step(2);
+        // The object ball would come back off the end cushion into the cue ball's path.
+        object->gameObject().SetActive(false);
+        for (double t = 0; t < 20 && !Resting(*cue); t += STEP)
+            StepBraking({cue});
+        const float forward = cue->position().x - (-3.0f + 2 * r + 0.4f);
+        EXPECT_GE(forward, c.minForward) << c.name;
+        EXPECT_LE(forward, c.maxForward) << c.name;
+        EXPECT_NEAR(cue->position().z, 2.0f, 0.5f) << c.name;
+        engine::Destroy(&cue->gameObject());
+        engine::Destroy(&object->gameObject());
+        Step();
+    }
+}
+
+TEST_F(TablePlayTest, RollingBallLeavesACushionNearItsIncomingAngle) {
+    const float r = config.ballRadius;
+    for (float deg : {30.0f, 45.0f, 60.0f}) {
+        const float a = deg * PI / 180.0f;
+        engine::Rigidbody* ball = Ball(0, Vec3(-13, r, 3.5f));
+        const Vec3 v(std::cos(a) * 30.0f, 0, std::sin(a) * 30.0f);
+        ball->SetVelocity(v);
+        ball->SetAngularVelocity(RollingSpin(v, r));
+        int i = 0;
+        while (ball->velocity().z > 0 && i++ < 100)
+            Step();
+        Step(3);
+        const Vec3 out = ball->velocity();
+        const float outDeg = std::atan2(-out.z, out.x) * 180.0f / PI;
+        EXPECT_NEAR(outDeg, deg, 12.0f) << deg;
+        engine::Destroy(&ball->gameObject());
+        Step();
+    }
+}
