@@ -73,7 +73,6 @@ TableConfig TableConfig::Parse(const std::string& text) {
     Read(pockets, "cornerMouth", c.cornerMouth, true);
     Read(pockets, "sideMouth", c.sideMouth, true);
     Read(pockets, "jawLength", c.jawLength, true);
-    Read(pockets, "sideJawFlare", c.sideJawFlare, false);
     Read(pockets, "backDepth", c.pocketBackDepth, true);
     Read(pockets, "triggerInset", c.triggerInset, false);
     Read(pockets, "triggerHeight", c.triggerHeight, true);

@@ -32,9 +32,9 @@ struct TableConfig {
     float cornerMouth = 1.45f;
     float sideMouth = 1.6f;
     float jawLength = 1.1f;
-    float sideJawFlare = 0.15f;
     float pocketBackDepth = 1.9f;
-    float triggerInset = 0.2f;
+    // The trigger starts this far behind the mouth line: a ball counts as potted once it is past the jaws.
+    float triggerInset = 0.55f;
     float triggerHeight = 0.9f;
 
     float gutterHeight = -1.1f;
