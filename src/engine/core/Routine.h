@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -15,7 +17,7 @@ namespace detail {
 
 enum class WaitKind { None, NextFrame, Seconds, RealSeconds, FixedStep, EndOfFrame, Condition, Child };
 
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::coroutine_handle<> handle;
     Behaviour* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
@@ -137,36 +139,85 @@ struct EndOfFrame {
     void await_resume() const noexcept {}
 };
 
+// GCC 12 mishandles temporaries with a destructor inside a co_await expression: it destroys
+// them twice. The awaitables that carry state keep it outside themselves and are trivially
+// destructible, so `co_await WaitForRoutine{handle}` and `co_await WaitUntil{[this] {...}}` are
+// safe. A lambda that owns what it captures (a shared_ptr, a Ref, a string by value) is itself
+// such a temporary: name it first, `auto done = [p] { return p->ready; }; co_await WaitUntil{done};`.
+// (An awaitable built but never awaited leaks its condition.)
+
 // Checked once per frame after the frame's updates.
-struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition && condition(); }
+class WaitUntil {
+public:
+    template <class F>
+    requires std::constructible_from<std::function<bool()>, F &&> WaitUntil(F&& condition)
+        : m_condition(new std::function<bool()>(std::forward<F>(condition))) {}
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+
+    bool await_ready() {
+        if (!*m_condition || !(*m_condition)()) return false;
+        delete m_condition;
+        m_condition = nullptr;
+        return true;
+    }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-        detail::Enqueue(h, detail::WaitKind::Condition, 0.0, std::move(condition));
+        std::function<bool()> c = std::move(*m_condition);
+        delete m_condition;
+        m_condition = nullptr;
+        detail::Enqueue(h, detail::WaitKind::Condition, 0.0, std::move(c));
     }
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()>* m_condition;
 };
 
-struct WaitWhile {
-    std::function<bool()> condition;
-    bool await_ready() const { return !condition || !condition(); }
+class WaitWhile {
+public:
+    template <class F>
+    requires std::constructible_from<std::function<bool()>, F &&> WaitWhile(F&& condition)
+        : m_condition(new std::function<bool()>(std::forward<F>(condition))) {}
+    WaitWhile(const WaitWhile&) = delete;
+    WaitWhile& operator=(const WaitWhile&) = delete;
+
+    bool await_ready() {
+        if (*m_condition && (*m_condition)()) return false;
+        delete m_condition;
+        m_condition = nullptr;
+        return true;
+    }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-        auto c = std::move(condition);
+        std::function<bool()> c = std::move(*m_condition);
+        delete m_condition;
+        m_condition = nullptr;
         detail::Enqueue(h, detail::WaitKind::Condition, 0.0, [c = std::move(c)] { return !c(); });
     }
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()>* m_condition;
 };
 
 // Waits for a routine that was started elsewhere.
-struct WaitForRoutine {
-    RoutineHandle handle;
-    bool await_ready() const noexcept { return handle.IsFinished(); }
+class WaitForRoutine {
+public:
+    WaitForRoutine(const RoutineHandle& handle) : m_state(handle.State().get()) {}
+
+    bool await_ready() const noexcept { return !m_state || m_state->finished; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        auto state = handle.State();
-        detail::Enqueue(h, detail::WaitKind::Condition, 0.0, [state] { return state->finished; });
+        // The caller's handle keeps the state alive up to here; the wait holds it from now on.
+        std::shared_ptr<detail::RoutineState> state = m_state->shared_from_this();
+        detail::Enqueue(h, detail::WaitKind::Condition, 0.0, [state = std::move(state)] { return state->finished; });
     }
     void await_resume() const noexcept {}
+
+private:
+    detail::RoutineState* m_state;
 };
+
+static_assert(std::is_trivially_destructible_v<WaitUntil> && std::is_trivially_destructible_v<WaitWhile> &&
+              std::is_trivially_destructible_v<WaitForRoutine>);
 
 // Owns every waiting routine and resumes them in the frame phases.
 class RoutineScheduler {

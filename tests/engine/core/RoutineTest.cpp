@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -193,6 +195,26 @@ TEST_F(RoutineTest, WaitForRoutineResumesWhenTheOtherEndsOrIsStopped) {
     host->StopRoutine(worker);
     h.StepFrames(1);
     EXPECT_TRUE(done);
+    // Held by this test and by the host's list: the wait itself let go of it exactly once.
+    EXPECT_EQ(worker.State().use_count(), 2);
+}
+
+TEST_F(RoutineTest, ConditionsMayOwnWhatTheyCaptureWhenNamed) {
+    auto flag = std::make_shared<bool>(false);
+    auto handle = MakeHost()->StartRoutine([](std::shared_ptr<bool> f) -> Routine {
+        auto set = [f] { return *f; };
+        co_await WaitUntil{set};
+        auto unset = [f] { return *f; };
+        co_await WaitWhile{unset};
+    }(flag));
+    h.StepFrames(2);
+    *flag = true;
+    h.StepFrames(1);
+    EXPECT_TRUE(handle.IsRunning());
+    *flag = false;
+    h.StepFrames(1);
+    EXPECT_TRUE(handle.IsFinished());
+    EXPECT_EQ(flag.use_count(), 1);
 }
 
 TEST_F(RoutineTest, ARoutineThatStopsItselfOrItsOwnerEndsAtItsNextWait) {
