@@ -94,17 +94,17 @@ Vec3 VectorOperator::getBallVelocity(const Vec3& v, const Vec3& hitNormal) {
     return VM::Project(v, getPerpendicularToVector(hitNormal, v));
 }
 
-Vec3 VectorOperator::getRayNormal(const Vec3& rayOrigin, const Vec3& rayDirection, const Vec3& point) {
-    const Vec3 d = point - rayOrigin;
-    return d - VM::Project(d, rayDirection);
+Vec3 VectorOperator::getRayNormal(const engine::Ray& ray, const Vec3& point) {
+    const Vec3 d = point - ray.origin;
+    return d - VM::Project(d, ray.direction);
 }
 
-float VectorOperator::getRayDistance(const Vec3& rayOrigin, const Vec3& rayDirection, const Vec3& point) {
-    return VM::Magnitude(getRayNormal(rayOrigin, rayDirection, point));
+float VectorOperator::getRayDistance(const engine::Ray& ray, const Vec3& point) {
+    return VM::Magnitude(getRayNormal(ray, point));
 }
 
-Vec3 VectorOperator::getRayPoint(const Vec3& rayOrigin, const Vec3& rayDirection, const Vec3& point) {
-    return rayOrigin + VM::Project(point - rayOrigin, rayDirection);
+Vec3 VectorOperator::getRayPoint(const engine::Ray& ray, const Vec3& point) {
+    return ray.origin + VM::Project(point - ray.origin, ray.direction);
 }
 
 Vec3 VectorOperator::getLocalPosition(const engine::Transform& parent, const Vec3& wordPosition) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector.h"
+#include "engine/render/Ray.h"
 
 #include <cstdint>
 
@@ -45,12 +46,9 @@ public:
     static engine::Vec3 getPerpendicularXZ(const engine::Vec3& normal);
     static engine::Vec3 getBallVelocity(const engine::Vec3& currentVelocity, const engine::Vec3& hitNormal);
 
-    static engine::Vec3 getRayNormal(const engine::Vec3& rayOrigin, const engine::Vec3& rayDirection,
-                                     const engine::Vec3& point);
-    static float getRayDistance(const engine::Vec3& rayOrigin, const engine::Vec3& rayDirection,
-                                const engine::Vec3& point);
-    static engine::Vec3 getRayPoint(const engine::Vec3& rayOrigin, const engine::Vec3& rayDirection,
-                                    const engine::Vec3& point);
+    static engine::Vec3 getRayNormal(const engine::Ray& ray, const engine::Vec3& point);
+    static float getRayDistance(const engine::Ray& ray, const engine::Vec3& point);
+    static engine::Vec3 getRayPoint(const engine::Ray& ray, const engine::Vec3& point);
 
     static engine::Vec3 getLocalPosition(const engine::Transform& parent, const engine::Vec3& wordPosition);
     static engine::Vec3 getWordPosition(const engine::Transform& parent, const engine::Vec3& localPosition);

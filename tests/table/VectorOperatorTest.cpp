@@ -109,8 +109,8 @@ TEST(VectorOperatorTest, ProjectionsOntoTheTable) {
     ExpectNear(VectorOperator::getPerpendicularToVector({1, 0, 0}, {2, 3, 0}), {0, 3, 0});
     ExpectNear(VectorOperator::getPerpendicularToVector({0, 0, 0}, {2, 3, 0}), {2, 3, 0});
     ExpectNear(VectorOperator::getBallVelocity({4, 0, 4}, {-1, 0, 0}), {0, 0, 4});
-    ExpectNear(VectorOperator::getRayPoint({0, 0, 0}, {2, 0, 0}, {3, 0, 4}), {3, 0, 0});
-    EXPECT_FLOAT_EQ(VectorOperator::getRayDistance({0, 0, 0}, {2, 0, 0}, {3, 0, 4}), 4.0f);
+    ExpectNear(VectorOperator::getRayPoint(engine::Ray{{0, 0, 0}, {1, 0, 0}}, {3, 0, 4}), {3, 0, 0});
+    EXPECT_FLOAT_EQ(VectorOperator::getRayDistance(engine::Ray{{0, 0, 0}, {1, 0, 0}}, {3, 0, 4}), 4.0f);
 }
 
 class VectorOperatorFrameTest : public ::testing::Test {
