@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Renderer.h"
 #include "table/AnimationSpline.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
@@ -318,4 +319,9 @@ void BallController::OnEnable() {
 
 void BallController::OnDestroy() {
     CancelInvoke("CheckInBall");
+}
+
+void BallController::SetReflectionVisible(bool visible) {
+    if (!ballReflaction) return;
+    if (auto* renderer = ballReflaction->gameObject().GetComponent<engine::Renderer>()) renderer->SetEnabled(visible);
 }

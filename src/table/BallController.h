@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 #include "table/BallType.h"
+#include "table/BallsInPlaySource.h"
 
 namespace engine {
 class Rigidbody;
@@ -17,7 +18,7 @@ class CueController;
 class HoleController;
 
 // A ball of the table: its rigid body plus the game's corrections on top of the physics.
-class BallController : public engine::Behaviour {
+class BallController : public engine::Behaviour, public BallReflection {
 public:
     static constexpr const char* DefaultCollisionAudio = "Ball";
     static constexpr float MAX_ANGULAR_VELOCITY = 250.0f;
@@ -74,6 +75,11 @@ public:
     void ForceSetPosition(const engine::Vec3& position);
     // Called by the cue controller at every stroke.
     void OnStrokeStarted() { m_touchedOtherSinceStroke = false; }
+
+    // What the reflection volumes see of the ball.
+    bool IsOut() const override { return BallIsOut; }
+    bool HasReflection() const override { return ballReflaction != nullptr; }
+    void SetReflectionVisible(bool visible) override;
 
     void Awake() override;
     void FixedUpdate() override;

@@ -384,6 +384,18 @@ BallController* CueController::FindBall(const engine::Collider* collider) const 
     return collider->gameObject().GetComponentInParent<BallController>();
 }
 
+engine::Rigidbody* CueController::BallsView::BallInPlayBody(int index) const {
+    if (index < 0 || index >= ballsInPlayCount()) return nullptr;
+    BallController* ball = m_cue.BallsInPlay[static_cast<size_t>(index)];
+    return engine::IsAlive(ball) ? ball->rigidbody() : nullptr;
+}
+
+bool CueController::BallsView::BallInPlayIsOut(int index) const {
+    if (index < 0 || index >= ballsInPlayCount()) return true;
+    BallController* ball = m_cue.BallsInPlay[static_cast<size_t>(index)];
+    return !engine::IsAlive(ball) || ball->BallIsOut;
+}
+
 // ---- Aiming seams ---------------------------------------------------------------------------------
 
 void CueController::LookAt(const Vec3& position) {

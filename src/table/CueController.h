@@ -6,6 +6,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "table/BallsInPlaySource.h"
 #include "table/StrokeEquipment.h"
 
 #include <cstdint>
@@ -198,8 +199,22 @@ public:
     void AskMoreTurns(bool isMyQueue);
     // The end-of-shot routine runs from a stroke to the hand-off of the turn.
     bool EndOfShotRunning() const { return m_endOfShot.IsRunning(); }
+    // The balls in play as the table volumes read them.
+    BallsInPlaySource& ballsInPlaySource() { return m_ballsView; }
 
 private:
+    class BallsView final : public BallsInPlaySource {
+    public:
+        explicit BallsView(const CueController& cue) : m_cue(cue) {}
+        int ballsInPlayCount() const override { return static_cast<int>(m_cue.BallsInPlay.size()); }
+        engine::Rigidbody* BallInPlayBody(int index) const override;
+        bool BallInPlayIsOut(int index) const override;
+        float ballRadius() const override { return m_cue.ballRadius; }
+
+    private:
+        const CueController& m_cue;
+    };
+
     engine::Routine WaitAndCheckAllIsSleeping(bool otherIsSlepping);
     engine::Routine WaitWhenAllIsSleeping();
     engine::Routine WaitAndSetThenInshoting();
@@ -218,4 +233,5 @@ private:
     engine::RoutineHandle m_showGuide;
     uint64_t m_queueHandle = 0;
     bool m_guideShown = false;
+    BallsView m_ballsView{*this};
 };

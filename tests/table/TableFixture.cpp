@@ -78,6 +78,15 @@ TableFixture::TableFixture(int ballsInPlay) {
         holder->ballsInPlay = ballsInPlay;
         MatchStateHolder::SetServerController(holder);
     }
+    Build();
+}
+
+TableFixture::TableFixture(const std::function<void()>& beforeCue) {
+    beforeCue();
+    Build();
+}
+
+void TableFixture::Build() {
     auto& layers = engine::Layers::Get();
     layers.SetName(BALL, "Ball");
     layers.SetName(MAIN_BALL, "MainBall");

@@ -3,11 +3,14 @@
 #include "engine/math/Vector.h"
 #include "support/Harness.h"
 
+#include <functional>
 #include <vector>
 
 class BallController;
 class CueController;
 class HoleController;
+class MatchStateHolder;
+class Referee;
 
 namespace tabletest {
 
@@ -21,6 +24,8 @@ public:
 
     // A match holder of that many balls is made first when ballsInPlay is not 16 (a generated match rack).
     explicit TableFixture(int ballsInPlay = 16);
+    // A match table: `beforeCue` makes the holder and the referee inside this table's engine.
+    explicit TableFixture(const std::function<void()>& beforeCue);
     ~TableFixture();
 
     testsupport::Harness& harness() { return m_harness; }
@@ -39,6 +44,8 @@ public:
     int endShots() const { return m_endShots; }
 
 private:
+    void Build();
+
     testsupport::Harness m_harness;
     CueController* m_cue = nullptr;
     int m_endShots = 0;

@@ -1,0 +1,115 @@
+#include "TableFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "table/BallController.h"
+#include "table/CueController.h"
+#include "table/CueFSMController.h"
+#include "table/MatchStateHolder.h"
+#include "table/Referee.h"
+
+#include <gtest/gtest.h>
+
+using engine::Vec3;
+using tabletest::TableFixture;
+
+namespace {
+
+constexpr float R = TableFixture::R;
+
+class RecordingHolder : public MatchStateHolder {
+public:
+    GameRule rule = GameRule::Standard;
+    std::vector<bool> changes;
+    GameRule gameRule() const override { return rule; }
+    void ChangeQueue(bool myTurn) override {
+        changes.push_back(myTurn);
+        IsMyQueue = myTurn;
+        OnChangeQueueEvent.Fire(myTurn);
+    }
+    void OnChanghAllIsSleeping(int) override {}
+};
+
+class RecordingReferee : public Referee {
+public:
+    std::vector<bool> turnChanged, turnContinued;
+    int removed = 0, pointChecks = 0;
+    void BallCollision(BallController&, const engine::Collision&) override {}
+    void PotBall(HoleController&, BallController&) override {}
+    void OnShot() override {}
+    void StartCalculateShotTime(float) override { ShotCurrentTime = 30.0f; }
+    void TurnChanged(bool isPlayerTurn) override { turnChanged.push_back(isPlayerTurn); }
+    void TurnContinue(bool isPlayerTurn) override { turnContinued.push_back(isPlayerTurn); }
+    bool ValidateMovement(BallController*, bool, BallType) const override { return true; }
+    void ValidatePoolPoints() override { ++pointChecks; }
+    void RemoveTurn(int) override { ++removed; }
+    void ActivateMenuButtons(bool, bool) override {}
+    void ShowGameInfoError(const std::string&, float) override {}
+    void HideGameInfoError() override {}
+};
+
+struct Match {
+    RecordingHolder* holder;
+    RecordingReferee* referee;
+};
+
+Match MakeMatch(GameRule rule) {
+    auto* holder = engine::GameObject::Create("Holder")->AddComponent<RecordingHolder>();
+    holder->rule = rule;
+    MatchStateHolder::SetServerController(holder);
+    auto* referee = engine::GameObject::Create("Referee")->AddComponent<RecordingReferee>();
+    referee->gameRule = rule;
+    referee->ShotCurrentTime = 30.0f;
+    referee->isFirstShot = false;
+    return {holder, referee};
+}
+
+// A plain cue-ball roll on a match table; `rules` sets what the referee's rules decided during the shot.
+void PlayOneShot(TableFixture& t, const std::function<void(RecordingReferee&)>& rules, RecordingReferee& referee) {
+    t.cue().SetEnabled(true); // the match start enables the cue
+    t.StepPhysics(2);
+    t.KeepOnly({});
+    t.Place(0, Vec3(-5.0f, R, 0.0f));
+    t.Shoot(Vec3(0.0f, R, 0.0f), 0.2f);
+    ASSERT_TRUE(t.cue().shotingInProgress);
+    rules(referee);
+    ASSERT_TRUE(t.RunToEndOfShot(40.0));
+}
+
+} // namespace
+
+TEST(EndOfShotInAMatch, TurnHandlingFollowsTheRefereesFlags) {
+    struct Case {
+        const char* name;
+        GameRule rule;
+        std::function<void(RecordingReferee&)> rules;
+        bool changed, continued, ballInHand, queueSwitched;
+        int misses;
+    };
+    const std::vector<Case> cases = {
+        {"miss passes the turn with ball in hand", GameRule::Standard, [](RecordingReferee&) {}, true, false, true,
+         true, 1},
+        {"a legal contact keeps no ball in hand", GameRule::Standard,
+         [](RecordingReferee& r) { r.SetMoveInTable = false; }, true, false, false, true, 1},
+        {"a black in a pocket switches nothing", GameRule::Standard,
+         [](RecordingReferee& r) { r.BlackBallInHolle = true; }, true, false, true, false, 1},
+        {"solo continues and counts the miss", GameRule::Solo, [](RecordingReferee& r) { r.NeedToChangeQueue = false; },
+         false, true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        Match m{};
+        TableFixture t([&] { m = MakeMatch(c.rule); });
+        t.cue().fsm->setInMove();
+        PlayOneShot(t, c.rules, *m.referee);
+        EXPECT_EQ(!m.referee->turnChanged.empty(), c.changed) << c.name;
+        EXPECT_EQ(!m.referee->turnContinued.empty(), c.continued) << c.name;
+        EXPECT_EQ(t.cue().fsm->moveInTable(), c.ballInHand) << c.name;
+        EXPECT_EQ(!m.holder->changes.empty(), c.queueSwitched) << c.name;
+        EXPECT_EQ(t.cue().MissCount, c.misses) << c.name;
+        EXPECT_EQ(m.referee->pointChecks, 1) << c.name;
+        // The per-shot resets.
+        EXPECT_TRUE(m.referee->NeedToChangeQueue) << c.name;
+        EXPECT_TRUE(m.referee->SetMoveInTable) << c.name;
+        EXPECT_FALSE(m.referee->IsBallsInMove) << c.name;
+        EXPECT_FALSE(m.referee->isFirstShot) << c.name;
+    }
+}
