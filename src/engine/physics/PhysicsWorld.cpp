@@ -1,19 +1,16 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/math/Rotation.h"
-#include "engine/physics/BallContactAlgorithm.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <array>
@@ -26,180 +23,7 @@ namespace engine {
 using bullet::ToBt;
 using bullet::ToQuat;
 using bullet::ToVec3;
-
-namespace {
-
-constexpr float UNLIMITED_DISTANCE = 1e4f;
-constexpr float CONTACT_OFFSET = Physics::DEFAULT_CONTACT_OFFSET;
-
-Collider* ColliderOf(const btCollisionObject* o) {
-    return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
-}
-
-bool IsDynamic(const btCollisionObject* o) {
-    return !o->isStaticOrKinematicObject();
-}
-
-btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return 0.5f * (a->getFriction() + b->getFriction());
-}
-btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-    return 0.5f * (a->getRestitution() + b->getRestitution());
-}
-
-bool PreviousCentre(const btCollisionObject& o, btVector3& centre) {
-    const Collider* c = ColliderOf(&o);
-    if (!c || !IsDynamic(&o)) return false;
-    const Rigidbody* rb = c->GetComponent<Rigidbody>();
-    if (!rb || &rb->body() != &o) return false;
-    centre = ToBt(rb->previousSubstepPosition());
-    return true;
-}
-
-// Closest point of a collider's solid to p, and whether the solid is of a kind we can answer for.
-bool ClosestPointOnSolid(const Collider& c, const Vec3& p, Vec3& closest) {
-    const Transform& t = c.transform();
-    if (auto* s = dynamic_cast<const SphereCollider*>(&c)) {
-        const Vec3 centre = c.worldCenter();
-        const Vec3 d = p - centre;
-        const float len = glm::length(d);
-        const float r = s->worldRadius();
-        closest = len <= r ? p : centre + d * (r / len);
-        return true;
-    }
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-        const Quat q = t.rotation();
-        const Vec3 half = 0.5f * b->size() * glm::abs(t.lossyScale());
-        const Vec3 local = glm::inverse(q) * (p - c.worldCenter());
-        closest = c.worldCenter() + q * glm::clamp(local, -half, half);
-        return true;
-    }
-    return false;
-}
-
-bool OverlapsSphere(const Collider& c, const Vec3& centre, float radius) {
-    Vec3 closest;
-    if (!ClosestPointOnSolid(c, centre, closest)) return false;
-    return glm::length(closest - centre) < radius || closest == centre;
-}
-
-} // namespace
-
-// The layer matrix and enabled state decide every pair; Bullet's own group and mask bits are not used.
-struct PhysicsWorld::Impl {
-    struct Dispatcher final : btCollisionDispatcher {
-        Impl& impl;
-        Dispatcher(btCollisionConfiguration* config, Impl& i) : btCollisionDispatcher(config), impl(i) {}
-        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-            if (!impl.PairAllowed(a, b)) return false;
-            // Pairs with nothing moving keep their manifold as it is: a sleeping ball stays in its pocket trigger.
-            const bool aMoving = (IsDynamic(a) && a->isActive()) || a->isKinematicObject();
-            const bool bMoving = (IsDynamic(b) && b->isActive()) || b->isKinematicObject();
-            return aMoving || bMoving;
-        }
-    };
-    struct OverlapFilter final : btOverlapFilterCallback {
-        Impl& impl;
-        explicit OverlapFilter(Impl& i) : impl(i) {}
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            return impl.PairAllowed(static_cast<btCollisionObject*>(p0->m_clientObject),
-                                    static_cast<btCollisionObject*>(p1->m_clientObject));
-        }
-    };
-
-    struct Pair {
-        Collider* a = nullptr; // lower instance id
-        Collider* b = nullptr;
-        uint64_t idA = 0;
-        uint64_t idB = 0;
-        bool trigger = false;
-        bool touching = false;
-        bool touchingAtStart = false;
-        bool touchedThisStep = false;
-        uint64_t seen = 0;
-        uint64_t beginOrder = 0;
-        uint64_t endOrder = 0;
-        Vec3 relativeVelocity{0.0f}; // b minus a
-        Vec3 normal{0.0f};           // towards a
-        int pointCount = 0;
-        std::array<ContactPoint, Collision::MAX_CONTACTS> points{};
-    };
-    struct Event {
-        Collider* a;
-        Collider* b;
-        bool trigger;
-        bool enter;
-        uint64_t order;
-        int pair; // index into the step's snapshot
-    };
-
-    PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
-    Dispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
-    OverlapFilter filter;
-    bullet::BallContactAlgorithm::CreateFunc ballContacts;
-    std::array<uint32_t, Layers::kCount> collides{};
-    Vec3 gravity{0.0f, -9.81f, 0.0f};
-    std::vector<Collider*> colliders;
-    std::vector<Rigidbody*> bodies;
-    std::vector<Pair> pairs; // sorted by (idA, idB)
-    std::vector<Pair> reported;
-    std::vector<Event> events;
-    uint64_t substepSerial = 0;
-    uint64_t orderSerial = 0;
-    int lastSubsteps = 0;
-
-    explicit Impl(PhysicsWorld& o)
-        : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
-        collides.fill(0xFFFFFFFFu);
-        gCalculateCombinedFrictionCallback = &AverageFriction;
-        gCalculateCombinedRestitutionCallback = &AverageRestitution;
-        ballContacts.previous = &PreviousCentre;
-        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &ballContacts);
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-        world.setGravity(ToBt(gravity));
-        btContactSolverInfo& info = world.getSolverInfo();
-        info.m_splitImpulse = true;
-        info.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
-        info.m_restitutionVelocityThreshold = PhysicsWorld::BOUNCE_THRESHOLD;
-        colliders.reserve(128);
-        bodies.reserve(64);
-        pairs.reserve(512);
-        reported.reserve(512);
-        events.reserve(1024);
-    }
-
-    bool LayersCollide(int l1, int l2) const {
-        if (l1 < 0 || l1 >= Layers::kCount || l2 < 0 || l2 >= Layers::kCount) return true;
-        return (collides[l1] >> l2) & 1u;
-    }
-
-    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-        const Collider* ca = ColliderOf(a);
-        const Collider* cb = ColliderOf(b);
-        if (!ca || !cb || ca == cb) return false;
-        if (ca->isTrigger() && cb->isTrigger()) return false;
-        if (!IsDynamic(a) && !IsDynamic(b)) {
-            // A kinematic body still enters triggers.
-            const bool trigger = ca->isTrigger() || cb->isTrigger();
-            if (!trigger || (!a->isKinematicObject() && !b->isKinematicObject())) return false;
-        }
-        return LayersCollide(ca->layer(), cb->layer());
-    }
-
-    static Vec3 PreStepVelocity(const Collider* c) { return c->m_body ? c->m_body->m_preStepVelocity : Vec3(0.0f); }
-    void SyncPoses();
-    int SubstepCount(float dt) const;
-    void Substep(float h);
-    void TrackPairs();
-    void CollectEvents();
-    void DropPairsOf(const Collider& c);
-    Pair* FindPair(uint64_t idA, uint64_t idB);
-    Pair& InsertPair(Collider* a, Collider* b);
-};
+using namespace physics_detail;
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>(*this)) {}
 
@@ -485,7 +309,6 @@ void PhysicsWorld::Impl::DropPairsOf(const Collider& c) {
                 pairs.end());
 }
 
-
 void PhysicsWorld::Impl::TrackPairs() {
     ++substepSerial;
     const int count = dispatcher.getNumManifolds();
@@ -601,11 +424,11 @@ template <class F> static void ForEachReceiver(Collider& receiver, F&& f) {
     Rigidbody* rb = receiver.attachedRigidbody();
     GameObject* bodyObject = rb && &rb->gameObject() != &self ? &rb->gameObject() : nullptr;
     for (GameObject* go : {&self, bodyObject}) {
-        if (!go) continue;
-        // Index loop: a report may add components.
+        if (!go || !go->activeInHierarchy()) continue;
+        // Disabled behaviours hear reports too, as the game's scripts expect. Index loop: a report may add components.
         for (size_t i = 0; i < go->components().size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(go->components()[i].get());
-            if (b && b->isActiveAndEnabled()) f(*b);
+            if (b && b->IsAlive() && b->HasAwoken()) f(*b);
         }
     }
 }
@@ -651,175 +474,6 @@ void PhysicsWorld::DispatchFixedStepEvents() {
         }
     }
     m.events.clear();
-}
-
-// ---- queries -----------------------------------------------------------------------------------------------
-
-namespace {
-
-bool QueryCandidate(const btBroadphaseProxy* proxy, uint32_t mask, const Collider*& out) {
-    const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!c || !c->isInWorld() || !(mask & Layers::MaskOf(c->layer()))) return false;
-    out = c;
-    return true;
-}
-
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    uint32_t mask;
-    Vec3 origin;
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t m, const Vec3& o)
-        : ClosestRayResultCallback(from, to), mask(m), origin(o) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Collider* c = nullptr;
-        return QueryCandidate(proxy, mask, c) && !OverlapsSphere(*c, origin, 0.0f);
-    }
-};
-
-struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    uint32_t mask;
-    Vec3 origin;
-    Vec3 direction;
-    float radius;
-    float length;
-    const Collider* best = nullptr;
-    Vec3 point{0.0f};
-    Vec3 normal{0.0f};
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Collider* c = nullptr;
-        return QueryCandidate(proxy, mask, c) && !OverlapsSphere(*c, origin, radius);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const Collider* c = ColliderOf(r.m_hitCollisionObject);
-        btScalar fraction = r.m_hitFraction;
-        Vec3 p = ToVec3(r.m_hitPointLocal);
-        Vec3 n = normalInWorldSpace
-                     ? ToVec3(r.m_hitNormalLocal)
-                     : ToVec3(r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-        if (auto* s = dynamic_cast<const SphereCollider*>(c)) {
-            // Exact: the centre's ray against the sphere grown by our radius.
-            const Vec3 centre = s->worldCenter();
-            const float reach = s->worldRadius() + radius;
-            const Vec3 d = origin - centre;
-            const float b = glm::dot(d, direction);
-            const float disc = b * b - (glm::dot(d, d) - reach * reach);
-            if (disc >= 0) {
-                const float t = -b - std::sqrt(disc);
-                if (t >= 0 && t <= length) fraction = t / length;
-            }
-            const Vec3 at = origin + direction * (fraction * length);
-            n = glm::normalize(at - centre);
-            p = centre + n * s->worldRadius();
-        } else if (c) {
-            const Vec3 at = origin + direction * (fraction * length);
-            Vec3 closest;
-            if (ClosestPointOnSolid(*c, at, closest) && glm::length(at - closest) > 1e-5f) {
-                n = glm::normalize(at - closest);
-                p = closest;
-            } else if (glm::dot(n, direction) > 0) {
-                n = -n;
-            }
-        }
-        if (fraction < m_closestHitFraction) {
-            m_closestHitFraction = fraction;
-            best = c;
-            point = p;
-            normal = glm::length(n) > 0 ? glm::normalize(n) : -direction;
-        }
-        return fraction;
-    }
-};
-
-struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-    uint32_t mask;
-    bool found = false;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Collider* c = nullptr;
-        return !found && QueryCandidate(proxy, mask, c);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() <= 0) found = true;
-        return 0;
-    }
-};
-
-float QueryLength(float maxDistance) {
-    return std::isfinite(maxDistance) ? std::min(maxDistance, UNLIMITED_DISTANCE) : UNLIMITED_DISTANCE;
-}
-
-} // namespace
-
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
-                           uint32_t layerMask) {
-    Impl& m = *m_impl;
-    const float len = glm::length(direction);
-    const float dist = QueryLength(maxDistance);
-    if (len < 1e-6f || dist <= 0) return false;
-    m.SyncPoses();
-    const Vec3 dir = direction / len;
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * dist);
-    RayCallback cb(from, to, layerMask, origin);
-    m.world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    if (hit) {
-        Collider* c = ColliderOf(cb.m_collisionObject);
-        hit->collider = c;
-        hit->point = ToVec3(cb.m_hitPointWorld);
-        hit->normal = glm::normalize(ToVec3(cb.m_hitNormalWorld));
-        hit->distance = cb.m_closestHitFraction * dist;
-        hit->rigidbody = c ? c->attachedRigidbody() : nullptr;
-    }
-    return true;
-}
-
-bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
-                              float maxDistance, uint32_t layerMask) {
-    Impl& m = *m_impl;
-    const float len = glm::length(direction);
-    const float dist = QueryLength(maxDistance);
-    if (len < 1e-6f || dist <= 0 || radius <= 0) return false;
-    m.SyncPoses();
-    const Vec3 dir = direction / len;
-    btSphereShape shape(radius);
-    SweepCallback cb;
-    cb.mask = layerMask;
-    cb.origin = origin;
-    cb.direction = dir;
-    cb.radius = radius;
-    cb.length = dist;
-    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
-    m.world.convexSweepTest(&shape, from, to, cb, 0);
-    if (!cb.best) return false;
-    if (hit) {
-        Collider* c = const_cast<Collider*>(cb.best);
-        hit->collider = c;
-        hit->point = cb.point;
-        hit->normal = cb.normal;
-        hit->distance = cb.m_closestHitFraction * dist;
-        hit->rigidbody = c->attachedRigidbody();
-    }
-    return true;
-}
-
-bool PhysicsWorld::CheckCapsule(const Vec3& start, const Vec3& end, float radius, uint32_t layerMask) {
-    Impl& m = *m_impl;
-    if (radius <= 0) return false;
-    m.SyncPoses();
-    const Vec3 axis = end - start;
-    const float height = glm::length(axis);
-    btCapsuleShape capsule(radius, height);
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    // Bullet's capsule runs along its local Y.
-    const Quat q = height > 1e-6f ? Rotation::FromToRotation(Vec3(0, 1, 0), axis / height) : Quat(1, 0, 0, 0);
-    probe.setWorldTransform(ToBt(0.5f * (start + end), q));
-    probe.setCollisionShape(height > 1e-6f ? static_cast<btCollisionShape*>(&capsule) : &sphere);
-    OverlapCallback cb;
-    cb.mask = layerMask;
-    m.world.contactTest(&probe, cb);
-    return cb.found;
 }
 
 } // namespace engine

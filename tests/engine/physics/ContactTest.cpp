@@ -284,3 +284,24 @@ TEST(Contacts, TriggersAreReportedBeforeContactsWithThePreStepVelocity) {
     EXPECT_LT(o->relative.x, -100.0f) << "the wall's velocity minus the ball's, before the bounce";
     EXPECT_LT(ball->velocity().x, 0.0f);
 }
+
+TEST(Contacts, EveryBehaviourOnBothObjectsHearsTheReport) {
+    testsupport::Harness h;
+    MakeRoom();
+    Rigidbody* a = MakeBall("A", OnCloth(-1, 0));
+    Rigidbody* b = MakeBall("B", OnCloth(0, 0));
+    auto* first = a->gameObject().AddComponent<ContactLog>();
+    auto* disabled = a->gameObject().AddComponent<ContactLog>();
+    disabled->SetEnabled(false);
+    auto* other = b->gameObject().AddComponent<ContactLog>();
+    Step(h);
+    a->SetVelocity(Vec3(20, 0, 0));
+    Step(h, 5);
+    EXPECT_EQ(first->Count("enter", "B"), 1);
+    EXPECT_EQ(disabled->Count("enter", "B"), 1);
+    EXPECT_EQ(other->Count("enter", "A"), 1);
+    ASSERT_NE(other->First("enter", "A"), nullptr);
+    EXPECT_GT(other->First("enter", "A")->relativeVelocity.x, 10.0f);
+    EXPECT_LT(first->First("enter", "B")->relativeVelocity.x, -10.0f);
+    EXPECT_GT(other->First("enter", "A")->normal.x, 0.99f) << "from A towards B";
+}
