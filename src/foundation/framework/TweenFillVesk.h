@@ -1,35 +1,16 @@
 #pragma once
 
-#include "foundation/framework/AbsTweener.h"
-
-namespace engine::ui {
-class Image;
-}
+#include "engine/ui/Image.h"
+#include "foundation/framework/FloatTargetTween.h"
 
 namespace Plimber {
 
 // The fill amount of the UI image on its object.
-class TweenFillVesk final : public AbsTweener {
+class TweenFillVesk final : public FloatTargetTween<TweenFillVesk, engine::ui::Image> {
 public:
     static constexpr const char* TYPE_NAME = "TweenFillVesk";
-    float from = 1.0f;
-    float to = 1.0f;
-
-    // 0 without an image, and the tween then switches itself off.
-    float value();
-    void SetValue(float v);
-    void OnUpdate(float factor, bool isFinished) override;
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-
-    static TweenFillVesk* Begin(engine::GameObject* go, float duration, float fill) {
-        return BeginTo<TweenFillVesk>(go, duration, fill);
-    }
-
-private:
-    engine::ui::Image* Target();
-    bool m_chached = false;
-    engine::ui::Image* m_sprite = nullptr;
+    static float Read(const engine::ui::Image& i) { return i.fillAmount; }
+    static void Write(engine::ui::Image& i, float v) { i.fillAmount = v; }
 };
 
 } // namespace Plimber
