@@ -4,6 +4,7 @@
 #include "data/TableValueRules.h"
 #include "engine/core/Log.h"
 #include "engine/services/LocalCloudService.h"
+#include "foundation/framework/DebugU.h"
 #include "services/CloudController.h"
 
 #include <map>
@@ -41,8 +42,9 @@ engine::Routine InitCloudStage::InitCloud(engine::DataTableStore* gamedata, std:
         co_await fetched;
         UpdateFromRemoteConfig(gamedata);
     }
-    engine::Log::Info(std::string("[InitScene] cloud service available: ") +
-                      (CloudController::isAvailable() ? "True" : "False"));
+    if (Plimber::DebugU::enabled())
+        engine::Log::Info(std::string("[InitScene] cloud service available: ") +
+                          (CloudController::isAvailable() ? "True" : "False"));
     if (callback) callback();
 }
 
@@ -62,8 +64,9 @@ int InitCloudStage::UpdateFromRemoteConfig(engine::DataTableStore* gameData) {
         }
         // The text itself can be long; the log keeps its start.
         const std::string shown = text.size() > 200 ? text.substr(0, 200) + "..." : text;
-        engine::Log::Info("[REMOTE CONFIG] Updating " + key + " with " + std::to_string(result.entries) +
-                          " entries: " + shown);
+        if (Plimber::DebugU::enabled())
+            engine::Log::Info("[REMOTE CONFIG] Updating " + key + " with " + std::to_string(result.entries) +
+                              " entries: " + shown);
         ++merged;
     }
     gameData->Save();

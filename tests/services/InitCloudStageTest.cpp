@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/services/LocalCloudService.h"
+#include "foundation/framework/DebugU.h"
 #include "services/CloudController.h"
 #include "support/Harness.h"
 
@@ -76,7 +77,9 @@ TEST_F(InitCloudStageTest, EachKeyMergesOrFailsOnItsOwn) {
         {"not_a_key", "DB_FIELD_NAMES,x||DB_FIELD_TYPES,IntType||e,1"},
     });
     engine::LogCapture log;
+    Plimber::DebugU::SetEnabled(true);
     ASSERT_TRUE(Run());
+    Plimber::DebugU::SetEnabled(false);
     EXPECT_EQ(store.Get<std::string>("levels", "1", "rule"), "Standard");
     EXPECT_EQ(store.Get<int32_t>("levels", "1", "shots"), 5); // a blank cell keeps the column
     EXPECT_EQ(store.Get<int32_t>("levels", "31", "shots"), 9);
