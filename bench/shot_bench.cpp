@@ -6,6 +6,7 @@
 #include "engine/math/VectorMath.h"
 #include "engine/physics/Rigidbody.h"
 #include "scenes/SceneRegistry.h"
+#include "support/CountingAllocator.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
 
@@ -111,8 +112,31 @@ void BM_PlainBulletBreak(benchmark::State& state) {
     }
 }
 
+// The player aiming at a resting table: the frame loop with the shot prediction each frame.
+void BM_AimingFrame(benchmark::State& state) {
+    engine::ManualClock clock;
+    auto engine = std::make_unique<engine::Engine>(clock);
+    scenes::RegisterAll();
+    engine->scenes().LoadScene("Game");
+    for (int i = 0; i < 150; ++i) {
+        clock.Advance(1.0 / 60.0);
+        engine->Tick();
+    }
+    const std::size_t before = bench::AllocationCount();
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        clock.Advance(1.0 / 60.0);
+        engine->Tick();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames) : 0.0;
+    engine->DestroyAll();
+}
+
 } // namespace
 
+BENCHMARK(BM_AimingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameBreakToRest)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainBulletBreak)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -143,6 +143,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    void Update() override;
     void CreateAndSortBalls(engine::Transform* root);
     void RecreateAndSortBalls(engine::Transform* root);
 
@@ -215,7 +216,10 @@ private:
         const CueController& m_cue;
     };
 
-    engine::Routine WaitAndCheckAllIsSleeping(bool otherIsSlepping);
+    // The 1 s re-check of the rest test runs on a deadline polled each frame: it starts every
+    // second for as long as the table rests, and a routine each time would allocate.
+    void WaitAndCheckAllIsSleeping(bool otherIsSlepping);
+    void FinishCheckAllIsSleeping();
     engine::Routine WaitWhenAllIsSleeping();
     engine::Routine WaitAndSetThenInshoting();
     engine::Routine WaitWhenResse(BallController* ball);
@@ -233,5 +237,7 @@ private:
     engine::RoutineHandle m_showGuide;
     uint64_t m_queueHandle = 0;
     bool m_guideShown = false;
+    double m_recheckAt = 0.0;
+    bool m_recheckOthers = false;
     BallsView m_ballsView{*this};
 };

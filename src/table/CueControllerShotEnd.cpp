@@ -48,19 +48,27 @@ void CueController::CheckAllIsSleeping() {
     if (thenInshoting) {
         bool others = false;
         checkAllIsSleeping = BallsRestForTest(others);
-        StartRoutine(WaitAndCheckAllIsSleeping(others));
+        WaitAndCheckAllIsSleeping(others);
         if (checkAllIsSleeping) return;
     }
     ballsAudioPlayingCount = 0; // ball sounds are not played by this build's table
 }
 
-engine::Routine CueController::WaitAndCheckAllIsSleeping(bool otherIsSlepping) {
+void CueController::WaitAndCheckAllIsSleeping(bool otherIsSlepping) {
     checkInProgress = true;
-    co_await engine::WaitSeconds{1.0};
+    m_recheckOthers = otherIsSlepping;
+    m_recheckAt = engine::Time::Get().time + 1.0;
+}
+
+void CueController::Update() {
+    if (checkInProgress && engine::Time::Get().time >= m_recheckAt) FinishCheckAllIsSleeping();
+}
+
+void CueController::FinishCheckAllIsSleeping() {
     bool others = false;
     const bool all = BallsRestForTest(others);
     if (all == checkAllIsSleeping) allIsSleeping = all;
-    if (others == otherIsSlepping) othersSleeping = others;
+    if (others == m_recheckOthers) othersSleeping = others;
     checkInProgress = false;
 }
 

@@ -117,6 +117,7 @@ TEST(FirstContact, ObjectBallLeavesAlongThePredictedLineAtTheScaledSpeed) {
     const float expected = VM::Magnitude(predicted) * cueSpeedBefore / predictionSpeed;
     EXPECT_NEAR(VM::Magnitude(v), expected, expected * 0.08f);
     EXPECT_LT(VM::Magnitude(object.rigidbody()->angularVelocity()), 1e-3f);
+    EXPECT_TRUE(t.ball(0).FirstHitIsChecked);
 }
 
 TEST(FirstContact, ABallThatPassedItsEnergyOnInTheSameStepKeepsThePhysics) {
@@ -141,8 +142,11 @@ TEST(FirstContact, NoCorrectionWithoutAReferee) {
     t.Place(0, Vec3(-8.0f, R, 0.0f));
     t.Place(1, Vec3(0.0f, R, 0.0f));
     t.Shoot(Vec3(0.0f, R, 0.35f), 0.5f);
-    ASSERT_TRUE(t.RunToEndOfShot(40.0));
-    EXPECT_FALSE(t.cue().currentHitBallController);
+    BallController& cueBall = t.ball(0);
+    ASSERT_TRUE(t.harness().RunUntil([&] { return !t.cue().shotingInProgress; }, 2.0, 0.02));
+    ASSERT_TRUE(t.harness().RunUntil([&] { return cueBall.HaveCollision; }, 5.0, 0.02));
+    EXPECT_FALSE(cueBall.FirstHitIsChecked);
+    EXPECT_GT(VM::Magnitude(t.ball(1).rigidbody()->velocity()), 1.0f);
 }
 
 // One table of cases: each pocket at three powers, straight along the line to the pocket.
