@@ -225,6 +225,7 @@ private:
     engine::Routine WaitWhenResse(BallController* ball);
     engine::Routine WaitAndShowLineSphereAndCue(bool isFirst);
     void RestartEndOfShot();
+    void ShowFoulText(Referee& referee, const MatchStateHolder& holder, bool isMyQueue, const BallController* first);
     engine::Vec3 PredictFirstContact(float radius, const engine::Vec3& velocity, const engine::Vec3& position,
                                      uint32_t mask, float maxDistance);
     void GenerateRack(MatchStateHolder* holder);

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Localization.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
@@ -86,6 +87,7 @@ engine::Routine CueController::WaitWhenAllIsSleeping() {
     Referee* referee = gameManager.Get();
     const bool potted = static_cast<int>(PottedBalls.size()) != PottedCountAtShot;
     BallController* first = referee ? referee->FirstHitBall.Get() : nullptr;
+    const engine::Ref<BallController> firstRef(first);
     bool valid = false;
     if (holder && referee) {
         valid = first && potted;
@@ -171,6 +173,11 @@ engine::Routine CueController::WaitWhenAllIsSleeping() {
         }
     }
 
+    const bool peersOnlineShot = !isMyQueue && !PlayWithAI() && holder->opponentConnected;
+    if ((referee->BlackBallInHolle || referee->OtherBlackBallInHolle || referee->PottedForbiddenHole) &&
+        !peersOnlineShot)
+        ShowFoulText(*referee, *holder, isMyQueue, firstRef.Get());
+
     if (referee->RemainedBlackBall) referee->AfterRemainedBlackBall = true;
     if (referee->OtherRemainedBlackBall) referee->AfterOtherRemainedBlackBall = true;
     referee->isFirstShot = false;
@@ -183,7 +190,30 @@ engine::Routine CueController::WaitWhenAllIsSleeping() {
     notShoted = true;
     referee->MainBallIsOut = referee->OtherMainBallIsOut = false;
     ResetShotOptions();
+    if (PlayWithAI() && !isMyQueue) holder->ShotWithAI();
     engine::Log::Info("[CueController] End");
+}
+
+void CueController::ShowFoulText(Referee& referee, const MatchStateHolder& holder, bool isMyQueue,
+                                 const BallController* first) {
+    auto& texts = engine::ui::Localization::Current();
+    const auto groupName = [&texts](BallType group) {
+        return texts.Get(group == BallType::Solid ? "GAME_BALLTYPESolid" : "GAME_BALLTYPEStripe");
+    };
+    if (referee.MainBallIsOut) {
+        const std::string who = isMyQueue ? texts.Get("GENERIC_YOU") : holder.otherName;
+        referee.ShowGameInfoError(texts.Format("GAME_POTEDCUEANDBLACK2", {who}), 5.0f);
+    } else if (isMyQueue && first && !first->IsBlack() && referee.AfterRemainedBlackBall &&
+               first->ballType != referee.ballType) {
+        referee.HideGameInfoError();
+        referee.ShowGameInfoError(
+            texts.Format("GAME_NEEDTOHITBALLTYPE2", {texts.Get("GENERIC_YOU"), groupName(referee.ballType)}), 5.0f);
+    } else if (!isMyQueue && first && !first->IsBlack() && referee.AfterOtherRemainedBlackBall &&
+               first->ballType == referee.ballType) {
+        referee.HideGameInfoError();
+        referee.ShowGameInfoError(
+            texts.Format("GAME_NEEDTOHITBALLTYPE3", {holder.otherName, groupName(Opposite(referee.ballType))}), 5.0f);
+    }
 }
 
 void CueController::NextTurn() {

@@ -24,12 +24,16 @@ public:
     std::string BallFormation; // template name of the match's formation, empty for a generated rack
     std::string FormationText; // the match definition's formation string, may be empty
     std::string AICueID;
+    std::string myName;
+    std::string otherName;
 
     engine::Event<bool> OnChangeQueueEvent;
 
     virtual GameRule gameRule() const = 0;
     virtual void ChangeQueue(bool myTurn) = 0;
     virtual void OnChanghAllIsSleeping(int otherPlayer) = 0;
+    // The computer opponent takes its shot (against the computer, after the player's turn ended).
+    virtual void ShotWithAI() {}
 
     void OnDestroy() override;
 };

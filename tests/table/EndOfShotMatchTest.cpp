@@ -1,5 +1,8 @@
 #include "TableFixture.h"
 
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
+
 #include "engine/core/GameObject.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
@@ -20,6 +23,8 @@ class RecordingHolder : public MatchStateHolder {
 public:
     GameRule rule = GameRule::Standard;
     std::vector<bool> changes;
+    int aiShots = 0;
+    void ShotWithAI() override { ++aiShots; }
     GameRule gameRule() const override { return rule; }
     void ChangeQueue(bool myTurn) override {
         changes.push_back(myTurn);
@@ -33,6 +38,7 @@ class RecordingReferee : public Referee {
 public:
     std::vector<bool> turnChanged, turnContinued;
     int removed = 0, pointChecks = 0;
+    std::vector<std::string> errors;
     void BallCollision(BallController&, const engine::Collision&) override {}
     void PotBall(HoleController&, BallController&) override {}
     void OnShot() override {}
@@ -43,7 +49,7 @@ public:
     void ValidatePoolPoints() override { ++pointChecks; }
     void RemoveTurn(int) override { ++removed; }
     void ActivateMenuButtons(bool, bool) override {}
-    void ShowGameInfoError(const std::string&, float) override {}
+    void ShowGameInfoError(const std::string& info, float) override { errors.push_back(info); }
     void HideGameInfoError() override {}
 };
 
@@ -84,6 +90,9 @@ TEST(EndOfShotInAMatch, TurnHandlingFollowsTheRefereesFlags) {
         std::function<void(RecordingReferee&)> rules;
         bool changed, continued, ballInHand, queueSwitched;
         int misses;
+        bool computersTurn = false;
+        const char* error = "";
+        int aiShots = 0;
     };
     const std::vector<Case> cases = {
         {"miss passes the turn with ball in hand", GameRule::Standard, [](RecordingReferee&) {}, true, false, true,
@@ -94,10 +103,22 @@ TEST(EndOfShotInAMatch, TurnHandlingFollowsTheRefereesFlags) {
          [](RecordingReferee& r) { r.BlackBallInHolle = true; }, true, false, true, false, 1},
         {"solo continues and counts the miss", GameRule::Solo, [](RecordingReferee& r) { r.NeedToChangeQueue = false; },
          false, true, false, false, 1},
+        {"the cue ball and the black: the foul text", GameRule::Standard,
+         [](RecordingReferee& r) {
+             r.BlackBallInHolle = true;
+             r.MainBallIsOut = true;
+         },
+         true, false, true, false, 1, false, "You potted the cue ball with the black"},
+        {"after the computer's shot it is asked to shoot again", GameRule::Standard,
+         [](RecordingReferee& r) { r.NeedToChangeQueue = false; }, false, true, false, false, 0, true, "", 1},
     };
     for (const Case& c : cases) {
         Match m{};
         TableFixture t([&] { m = MakeMatch(c.rule); });
+        if (c.computersTurn) {
+            m.holder->IsMyQueue = false;
+            MenuControllerGenerator::controller()->playWithAI = true;
+        }
         t.cue().fsm->setInMove();
         PlayOneShot(t, c.rules, *m.referee);
         EXPECT_EQ(!m.referee->turnChanged.empty(), c.changed) << c.name;
@@ -106,6 +127,13 @@ TEST(EndOfShotInAMatch, TurnHandlingFollowsTheRefereesFlags) {
         EXPECT_EQ(!m.holder->changes.empty(), c.queueSwitched) << c.name;
         EXPECT_EQ(t.cue().MissCount, c.misses) << c.name;
         EXPECT_EQ(m.referee->pointChecks, 1) << c.name;
+        EXPECT_EQ(m.holder->aiShots, c.aiShots) << c.name;
+        if (*c.error) {
+            ASSERT_EQ(m.referee->errors.size(), 1u) << c.name;
+            EXPECT_EQ(m.referee->errors[0], c.error) << c.name;
+        } else {
+            EXPECT_TRUE(m.referee->errors.empty()) << c.name;
+        }
         // The per-shot resets.
         EXPECT_TRUE(m.referee->NeedToChangeQueue) << c.name;
         EXPECT_TRUE(m.referee->SetMoveInTable) << c.name;
