@@ -47,6 +47,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 } // namespace
 
 std::string HttpResponse::Header(std::string_view name) const {
@@ -60,7 +64,7 @@ std::string HttpResponse::Header(std::string_view name) const {
     return {};
 }
 
-HttpResponse HttpClient::Perform(const HttpRequest& request) {
+HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>* cancel) {
     static CurlGlobal global;
     HttpResponse response;
     CURL* curl = curl_easy_init();
@@ -81,6 +85,11 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+    if (cancel) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    }
     curl_slist* headers = nullptr;
     if (request.post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -136,6 +145,7 @@ HttpClient::~HttpClient() {
         m_stop = true;
         m_queue.clear();
     }
+    m_cancel.store(true);
     m_cv.notify_all();
     m_worker.join();
 }
@@ -178,7 +188,7 @@ void HttpClient::WorkerLoop() {
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
         lock.unlock();
-        job.response = Perform(job.request);
+        job.response = Perform(job.request, &m_cancel);
         lock.lock();
         m_finished.push_back(std::move(job));
     }

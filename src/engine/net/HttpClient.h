@@ -2,6 +2,7 @@
 
 #include "engine/core/System.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -50,8 +51,8 @@ public:
     // An application/x-www-form-urlencoded post of the fields in order.
     void PostForm(std::string url, const std::vector<std::pair<std::string, std::string>>& fields, Callback done);
 
-    // Blocking; for code already on a worker thread.
-    static HttpResponse Perform(const HttpRequest& request);
+    // Blocking; for code already on a worker thread. A set `cancel` aborts the transfer.
+    static HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* cancel = nullptr);
     static std::string UrlEncode(std::string_view text);
     static std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
 
@@ -74,6 +75,7 @@ private:
     std::vector<Job> m_delivering;
     size_t m_pending = 0;
     bool m_stop = false;
+    std::atomic<bool> m_cancel{false}; // ends a transfer in flight when the client goes
     std::thread m_worker;
 };
 

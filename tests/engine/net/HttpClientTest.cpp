@@ -129,3 +129,14 @@ TEST(HttpClient, NetworkFailuresAreReportedNotHung) {
     EXPECT_TRUE(r.networkError);
     EXPECT_TRUE(r.body.empty());
 }
+
+TEST(HttpClient, ShutdownEndsATransferInFlight) {
+    LoopbackServer server("");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        HttpClient http;
+        http.Get(server.Url("/never"), [](const HttpResponse&) {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
