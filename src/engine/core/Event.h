@@ -41,17 +41,26 @@ public:
     bool HasListeners() const { return ListenerCount() > 0; }
     size_t ListenerCount() const {
         size_t n = 0;
-        for (const auto& s : m_slots) n += s.live ? 1 : 0;
-        for (const auto& s : m_pendingAdd) n += s.live ? 1 : 0;
+        for (const auto& s : m_slots)
+            n += s.live ? 1 : 0;
+        for (const auto& s : m_pendingAdd)
+            n += s.live ? 1 : 0;
         return n;
     }
     // Null-safe: firing with no listeners does nothing.
     void Fire(Args... args) {
-        ++m_depth;
+        // A listener that throws must not leave the event believing it still fires: listeners
+        // added after that would wait aside for ever.
+        struct Depth {
+            Event& e;
+            explicit Depth(Event& ev) : e(ev) { ++e.m_depth; }
+            ~Depth() {
+                if (--e.m_depth == 0) e.Settle();
+            }
+        } depth(*this);
         const size_t count = m_slots.size();
         for (size_t i = 0; i < count; ++i)
             if (m_slots[i].live) m_slots[i].fn(args...);
-        if (--m_depth == 0) Settle();
     }
     void operator()(Args... args) { Fire(args...); }
 
@@ -80,7 +89,8 @@ private:
             m_dirty = false;
         }
         if (!m_pendingAdd.empty()) {
-            for (auto& s : m_pendingAdd) m_slots.push_back(std::move(s));
+            for (auto& s : m_pendingAdd)
+                m_slots.push_back(std::move(s));
             m_pendingAdd.clear();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,4 +52,17 @@ TEST(PersistentEvent, ListenersAddedByBuildersAndRemovedTogether) {
     changed.RemoveAllListeners();
     changed.Invoke(1.0f);
     EXPECT_EQ(last, 0.5f);
+}
+
+TEST(Event, AListenerThatThrowsLeavesTheEventUsable) {
+    Event<> ev;
+    ev.Add([] { throw std::runtime_error("listener failed"); });
+    EXPECT_THROW(ev.Fire(), std::runtime_error);
+    int later = 0;
+    ev.Add([&] { ++later; });
+    ev.RemoveOwner(nullptr); // drops both
+    ev.Add([&] { ++later; });
+    ev.Fire();
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(ev.ListenerCount(), 1u);
 }
