@@ -41,10 +41,8 @@ void GameScene::RegisterBallTemplates(const TableConfig& config) {
     for (int id = 0; id < BallTemplates::COUNT; ++id) {
         engine::Templates::Get().Register("Ball (" + std::to_string(id) + ")", [id, config](engine::Transform* parent) {
             GameObject* ball = BallTemplates::Build(id, parent, config);
-            auto* controller = ball->AddComponent<BallController>();
-            controller->Configure(id);
-            if (engine::Transform* render = ball->transform().Find("Ball Render"))
-                controller->ballRenderObjetc = render;
+            // The body's own rotation rolls the render child, so the drawn roll is left unset.
+            ball->AddComponent<BallController>()->Configure(id);
             return ball;
         });
     }

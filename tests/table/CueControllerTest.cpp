@@ -10,6 +10,8 @@
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/HoleController.h"
+#include "table/MatchStateHolder.h"
+#include "table/Referee.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +142,57 @@ TEST(BallManager, AFormationStringReplacesEveryChildInEntryOrder) {
     manager->AddBall("Ball (5)", added);
     ASSERT_EQ(manager->balls.size(), 3u);
     EXPECT_EQ(manager->GetOriginalPosition(*manager->balls[2]), added);
+}
+
+namespace {
+class FormationHolder : public MatchStateHolder {
+public:
+    GameRule gameRule() const override { return GameRule::Standard; }
+    void ChangeQueue(bool) override {}
+    void OnChanghAllIsSleeping(int) override {}
+};
+class QuietReferee : public Referee {
+public:
+    void BallCollision(BallController&, const engine::Collision&) override {}
+    void PotBall(HoleController&, BallController&) override {}
+    void OnShot() override {}
+    void StartCalculateShotTime(float) override {}
+    void TurnChanged(bool) override {}
+    void TurnContinue(bool) override {}
+    bool ValidateMovement(BallController*, bool, BallType) const override { return true; }
+    void ValidatePoolPoints() override {}
+    void RemoveTurn(int) override {}
+    void ActivateMenuButtons(bool, bool) override {}
+    void ShowGameInfoError(const std::string&, float) override {}
+    void HideGameInfoError() override {}
+};
+} // namespace
+
+TEST(FormationPath, TheMatchFormationStringMakesTheBallSetInEntryOrder) {
+    QuietReferee* referee = nullptr;
+    TableFixture t([&] {
+        engine::Templates::Get().Register("Test Formation", [](engine::Transform* parent) {
+            engine::GameObject* root = engine::GameObject::Create("Test Formation", parent);
+            root->AddComponent<Korvane::Rackline::BallManager>();
+            return root;
+        });
+        auto* holder = engine::GameObject::Create("Holder")->AddComponent<FormationHolder>();
+        holder->BallFormation = "Test Formation";
+        holder->FormationText = "Ball (3)|0,0,2|1|0#Ball (0)|0,0,-12|1|0#Ball (0)|0,0,-10|1|0#Ball (8)|1,0,0|1|0";
+        holder->ballsInPlay = 12;
+        MatchStateHolder::SetServerController(holder);
+        referee = engine::GameObject::Create("Referee")->AddComponent<QuietReferee>();
+        referee->isFirstShot = false;
+    });
+    CueController& cue = t.cue();
+    ASSERT_EQ(cue.BallsInPlay.size(), 4u);
+    EXPECT_EQ(cue.BallsInPlay[0]->id, 3);
+    EXPECT_EQ(cue.whiteBall, cue.BallsInPlay[1]); // the first of the two cue balls
+    EXPECT_EQ(cue.BlackBall, cue.BallsInPlay[3]);
+    EXPECT_EQ(cue.gameManager.Get(), referee);
+    EXPECT_TRUE(referee->isFirstShot); // more than ten balls in the match
+    EXPECT_EQ(cue.NormalBallsInPlayCount(), 1);
+    EXPECT_EQ(cue.BallsInPlayCount(), 2);
+    EXPECT_TRUE(cue.CheckBallInGame(8));
+    EXPECT_FALSE(cue.CheckBallInGame(5));
 }
