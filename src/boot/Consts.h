@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/CueStats.h"
 #include "engine/core/Behaviour.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+class Chalk;
 class GameDataBase;
 namespace engine {
 class DataTableStore;
@@ -90,6 +92,9 @@ public:
     inline static float DEFAULT_VOLUME = 1.0f;
     inline static float DEFAULT_SENSIBILITY = 0.5f;
     inline static bool DEFAULT_VIBRATION = false;
+    // Cue stats of "legendary" at its highest level and of "common" at level 0; set with the catalogue.
+    inline static CueStats::Stats MaxStats;
+    inline static CueStats::Stats MinStats;
     inline static float MasterVolume = 0.0f;
     inline static float UIVolume = 0.0f;
     inline static float EffectVolume = 0.0f;
@@ -106,6 +111,9 @@ public:
     static constexpr bool useGPGS = false;
     static constexpr bool useGameCenter = false;
     static constexpr bool useGPGSMP = false;
+    // The first and the last chalk of the catalogue; null without a catalogue or chalks.
+    static Chalk* DefaultChalk();
+    static Chalk* LastChalk();
 
     // From the settings (engine::Settings).
     // The app's store page ("store_url") with the UI language code appended; empty when unset.

@@ -2,6 +2,7 @@
 #include "boot/AssetName.h"
 #include "boot/ConfigurationPreset.h"
 #include "boot/PrefKeys.h"
+#include "data/GameDataBase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -109,6 +110,19 @@ TEST(Consts, ThisBuildsSwitchesAndStartValues) {
     EXPECT_EQ(Consts::MIN_CUE_POWER, 0.21f);
     EXPECT_EQ(Consts::LUCKY_HOLE_COMBO_AMOUNT, 3);
     EXPECT_EQ(ConfigurationPreset("fast").name, "fast");
+}
+
+TEST(Consts, TheFirstAndLastChalkComeFromTheCatalogue) {
+    EXPECT_EQ(Consts::DefaultChalk(), nullptr) << "no catalogue yet";
+    GameDataBase db;
+    Consts::gameDB = &db;
+    EXPECT_EQ(Consts::LastChalk(), nullptr) << "no chalks";
+    db.chalks.push_back(std::make_shared<Chalk>());
+    EXPECT_EQ(Consts::LastChalk(), Consts::DefaultChalk()) << "one chalk is both";
+    db.chalks.push_back(std::make_shared<Chalk>());
+    EXPECT_EQ(Consts::DefaultChalk(), db.chalks.front().get());
+    EXPECT_EQ(Consts::LastChalk(), db.chalks.back().get());
+    Consts::gameDB = nullptr;
 }
 
 class ProfileKeyTest : public ::testing::Test {
