@@ -42,4 +42,9 @@ public:
             if (c && c->ID == id) return c.get();
         return nullptr;
     }
+    // An unknown id gives the first cue.
+    CueData* GetCueByID(std::string_view id) const {
+        CueData* cue = FindCue(id);
+        return cue ? cue : GetCueByIndex(0);
+    }
 };

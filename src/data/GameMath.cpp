@@ -1,9 +1,12 @@
 #include "data/GameMath.h"
 
 #include "boot/Consts.h"
+#include "engine/core/Log.h"
+#include "foundation/framework/DebugU.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -94,7 +97,13 @@ int GameMath::MatchExp(bool winner, int myLevel, int otherLevel, int baseExp, in
     const float a = 2.0f * loser + 10.0f;
     const float b = loser + won + 10.0f;
     const float e = (static_cast<float>(baseExp) * loser / 5.0f) * ((a * a) / (b * b)) * m;
-    return Saturate(static_cast<int64_t>(FloorToInt(e * (winner ? 1.0f : 0.42f))) + 1);
+    const int result = Saturate(static_cast<int64_t>(FloorToInt(e * (winner ? 1.0f : 0.42f))) + 1);
+    if (Plimber::DebugU::enabled())
+        engine::Log::Warning(std::string("[GameMath] Calculating match exp: win?") + (winner ? "True" : "False") +
+                             " base:" + std::to_string(baseExp) + " multpliers:" + std::to_string(m) +
+                             " mlvl:" + std::to_string(myLevel) + " olvl:" + std::to_string(otherLevel) +
+                             "\n r:" + std::to_string(result) + "exp");
+    return result;
 }
 
 int GameMath::MatchPrize(int bet, bool againstAI) {

@@ -14,6 +14,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Localization.h"
+#include "foundation/framework/DebugU.h"
 #include "foundation/framework/GameAchievements.h"
 #include "foundation/framework/GameValues.h"
 
@@ -48,30 +49,24 @@ float Ratio(int32_t won, int32_t played) {
 } // namespace
 
 Profile& Profile::instance() {
-    if (s_instance) return *s_instance;
+    if (Profile* registered = current()) return *registered;
     if (Profile* found = engine::Engine::Current().FindObjectOfType<Profile>(true)) {
-        s_instance = found;
-        engine::DontDestroyOnLoad(&found->gameObject());
+        found->InitSinglenton(true);
         return *found;
     }
     engine::GameObject* go = engine::GameObject::Create("_Profile");
     Profile* created = go->AddComponent<Profile>();
-    if (!s_instance) s_instance = created;
-    engine::DontDestroyOnLoad(go);
-    return *s_instance;
+    if (!hasInstance()) created->InitSinglenton(true);
+    return *current();
 }
 
 void Profile::Awake() {
-    if (s_instance && s_instance != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    s_instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    // A second profile destroys itself; the first is kept across scene loads.
+    InitSinglenton(true);
 }
 
 void Profile::OnDestroy() {
-    if (s_instance == this) s_instance = nullptr;
+    Singleton<Profile>::OnDestroy();
 }
 
 void Profile::Init() {
@@ -305,7 +300,7 @@ void Profile::SetLevelFeedback(int level, int value) {
 void Profile::AddChatPack(bool save, const std::vector<int32_t>& indexes) {
     for (int32_t index : indexes) {
         if (HasChatPack(index)) {
-            engine::Log::Warning("[Profile] trying do add and owned chat pack;");
+            if (Plimber::DebugU::enabled()) engine::Log::Warning("[Profile] trying do add and owned chat pack;");
             return;
         }
         m_chatData.push_back(index);
@@ -323,7 +318,7 @@ bool Profile::HasChatPack(int32_t index) const {
 void Profile::AddCue(bool save, const std::vector<CueData>& cues) {
     for (const CueData& cue : cues) {
         if (m_cueData.count(cue.Index)) {
-            engine::Log::Warning("[Profile] trying do add and owned cue;");
+            if (Plimber::DebugU::enabled()) engine::Log::Warning("[Profile] trying do add and owned cue;");
             return;
         }
         m_cueData.emplace(cue.Index, cue);
@@ -378,7 +373,12 @@ bool Profile::SaveData() {
         engine::Log::Error("[Profile] SaveData before the profile was loaded; the stored profile is kept");
         return false;
     }
-    if (m_chatDataChanged) m_data.chatData = m_chatData;
+    const bool debug = Plimber::DebugU::enabled();
+    if (!m_cueDataChanged && debug) engine::Log::Warning("[Profile] No cue data chagned;");
+    if (m_chatDataChanged)
+        m_data.chatData = m_chatData;
+    else if (debug)
+        engine::Log::Warning("[Profile] No chat data chagned;");
     m_data.gvData = GameValues::GetData();
     m_data.achivementsData = GameAchievements::GetData();
     // One write of the whole record: the items and the level parameters are never stored apart.

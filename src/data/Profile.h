@@ -5,8 +5,8 @@
 #include "data/ItemInventory.h"
 #include "data/LevelData.h"
 #include "data/ProfileData.h"
-#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "foundation/framework/Singleton.h"
 
 #include <cstdint>
 #include <map>
@@ -21,7 +21,7 @@ class Chalk;
 // The player's profile: the one writer of money and progress. Holds the saved record in memory
 // (wallet, level and experience, chalk, career and tutorial progress, chat packs, inventory, level
 // parameters, counters) and raises events when the balance or the equipped cue changes.
-class Profile : public engine::Behaviour {
+class Profile : public Plimber::Singleton<Profile> {
 public:
     static constexpr const char* KEY_STAR = "stars";
     static constexpr const char* KEY_PRECISION = "precision";
@@ -44,7 +44,7 @@ public:
     // The registered profile, found in the loaded scenes or created as "_Profile" when there is none.
     static Profile& instance();
     // The registered profile, or null; never creates one.
-    static Profile* current() { return s_instance; }
+    static Profile* current() { return hasInstance() ? Singleton<Profile>::instance() : nullptr; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -161,7 +161,6 @@ public:
 private:
     int32_t& Balance(::Currency currency);
 
-    inline static Profile* s_instance = nullptr;
     bool m_initialized = false;
     bool m_loaded = false; // a record is held: saving before that would overwrite the stored one
     Pocketry::Old::ProfileData m_data;

@@ -1,5 +1,6 @@
 #include "EconomyFixture.h"
 
+#include "data/CueEquip.h"
 #include "data/EconomyHooks.h"
 #include "engine/core/Log.h"
 
@@ -196,6 +197,27 @@ TEST_F(CueTest, FreeUnlockAndBoosterCards) {
     EXPECT_TRUE(player().ChangeCardBoosterValue("glove", 2, false));
     EXPECT_EQ(ItemById("glove").Quantity(), 2);
     EXPECT_FALSE(player().ChangeCardBoosterValue("nothing", 2, false));
+}
+
+TEST_F(CueTest, OlderCueRecordAndOwnedCueList) {
+    const CueEquip authored("cue_oak", 2, CueEquipType::Premium, true, 300, 5, 1, 2, 3, 4, "mesh", "tex", "fx", "b",
+                            "s");
+    EXPECT_EQ(authored.cueLevel(), 10);
+    EXPECT_TRUE(authored.hasFX());
+    const CueEquip copy("cue_birch", 6, 7, 8, authored);
+    EXPECT_EQ(copy.cueLevel(), 21) << "the copy has no time level";
+    EXPECT_EQ(copy.cuePrice(), 300);
+    EXPECT_EQ(copy.cueMaxCharges(), 5);
+    EXPECT_FALSE(copy.hasFX());
+    EXPECT_EQ(copy.ToData(), &Cue("cue_birch"));
+    // The older list answers first, then the player tables by catalogue position.
+    EXPECT_TRUE(profile().HasCue(0)); // the starter is owned
+    EXPECT_FALSE(profile().HasCue(3));
+    profile().AddCue(false, {Cue("cue_maple")});
+    EXPECT_TRUE(profile().HasCue(Cue("cue_maple").Index));
+    EXPECT_EQ(Plimber::Game::GameValues::GetValue("c_cp"), 1);
+    profile().AddCue(false, {Cue("cue_maple")});
+    EXPECT_EQ(Plimber::Game::GameValues::GetValue("c_cp"), 1);
 }
 
 } // namespace
