@@ -2,7 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "foundation/uikit/InternetChecker.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -19,7 +19,7 @@ DataEnvironment& DataEnvironment::Get() {
 }
 
 bool DataEnvironment::Online() const {
-    return isInternetAvailable ? isInternetAvailable() : engine::Settings::Get().GetBool("online", false);
+    return isInternetAvailable ? isInternetAvailable() : InternetChecker::IsInternetAvailable(true);
 }
 
 std::string ShippedTables::PathOf(const std::string& filename) {

@@ -7,8 +7,8 @@
 
 namespace Korvane::Core {
 
-// What the table wrappers ask of the rest of the game. Start-up binds these to `Consts` and the
-// reachability check; until then there is no update and no store.
+// What the table wrappers ask of the rest of the game (which sits above them). Start-up binds the
+// stores and the update flag to `Consts`; until then there is no update and no store.
 struct DataEnvironment {
     std::function<engine::DataTableStore*()> gameDataStore;   // Consts::GameData
     std::function<engine::DataTableStore*()> playerDataStore; // Consts::PlayerData
@@ -19,7 +19,7 @@ struct DataEnvironment {
 
     engine::DataTableStore* GameStore() const { return gameDataStore ? gameDataStore() : nullptr; }
     engine::DataTableStore* PlayerStore() const { return playerDataStore ? playerDataStore() : nullptr; }
-    // Unbound, the "online" setting answers (off by default: the desktop build plays offline).
+    // Unbound, InternetChecker answers (offline unless the settings say otherwise).
     bool Online() const;
     bool JustUpdated() const { return justUpdated && justUpdated(); }
 };
