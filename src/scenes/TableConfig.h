@@ -33,8 +33,8 @@ struct TableConfig {
     float sideMouth = 1.6f;
     float jawLength = 1.1f;
     float pocketBackDepth = 1.9f;
-    // The trigger starts this far behind the mouth line: a ball counts as potted once it is past the jaws.
-    float triggerInset = 0.55f;
+    // The trigger starts this far behind the mouth line: a ball is potted before its centre leaves the bed.
+    float triggerInset = 0.2f;
     float triggerHeight = 0.9f;
 
     float gutterHeight = -1.1f;
