@@ -6,6 +6,7 @@
 #include "foundation/framework/DebugU.h"
 #include "services/CloudController.h"
 #include "support/Harness.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +145,21 @@ TEST(LocalCloudService, CompletionsArriveOffTheMainThread) {
     while (fetched < 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(fetched, 0); // no source in the data folder
+}
+
+TEST(LocalCloudService, RemoteValuesFromAUrl) {
+    testsupport::Harness h;
+    const std::string body = R"({"configs":"DB_FIELD_NAMES,first_stage||DB_FIELD_TYPES,IntType||app-review,7"})";
+    testsupport::LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                       "\r\nConnection: close\r\n\r\n" + body);
+    engine::Settings::Get().Set("remote_config_url", server.Url("/remote"));
+    engine::LocalCloudService service;
+    std::atomic<int> fetched{-1};
+    service.FetchAndActivate([&](bool ok) { fetched = ok ? 1 : 0; });
+    while (fetched < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(service.GetValue("configs"), "DB_FIELD_NAMES,first_stage||DB_FIELD_TYPES,IntType||app-review,7");
+    EXPECT_EQ(service.GetValue("levels"), "");
+    engine::Settings::Get().Clear();
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testsupport {
+
+// One-connection HTTP server on the loopback; answers with `reply`, or never when it is empty.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::string reply) : m_reply(std::move(reply)) {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        listen(m_fd, 1);
+        m_thread = std::thread([this] {
+            const int c = accept(m_fd, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            while (true) {
+                const ssize_t n = read(c, buf, sizeof buf);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+                const size_t end = request.find("\r\n\r\n");
+                if (end == std::string::npos) continue;
+                const size_t cl = request.find("Content-Length: ");
+                const size_t want = cl == std::string::npos ? 0 : std::stoul(request.substr(cl + 16));
+                if (request.size() >= end + 4 + want) break;
+            }
+            if (m_reply.empty()) {
+                while (!m_stop)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            } else {
+                (void)!write(c, m_reply.data(), m_reply.size());
+            }
+            close(c);
+        });
+    }
+    ~LoopbackServer() {
+        m_stop = true;
+        shutdown(m_fd, SHUT_RDWR);
+        close(m_fd);
+        m_thread.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string request;
+
+private:
+    std::string m_reply;
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace testsupport
