@@ -139,8 +139,10 @@ void RenderSystem::Render() {
     m_sortedCameras.clear();
     for (Camera* c : m_cameras)
         if (c->IsAlive() && c->isActiveAndEnabled()) m_sortedCameras.push_back(c);
-    std::stable_sort(m_sortedCameras.begin(), m_sortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like stable_sort, without its scratch buffer each frame.
+    for (size_t i = 1; i < m_sortedCameras.size(); ++i)
+        for (size_t j = i; j > 0 && m_sortedCameras[j]->depth < m_sortedCameras[j - 1]->depth; --j)
+            std::swap(m_sortedCameras[j], m_sortedCameras[j - 1]);
     for (Camera* c : m_sortedCameras)
         DrawCamera(*c);
 
