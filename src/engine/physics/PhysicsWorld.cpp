@@ -273,7 +273,7 @@ void PhysicsWorld::Impl::Substep(float h) {
                                      w.z() * w.z() * inertiaPerMass.z);
         if (energy < PhysicsWorld::SLEEP_ENERGY) {
             rb->m_restTime += h;
-            if (rb->m_restTime >= PhysicsWorld::SLEEP_DELAY) rb->Sleep();
+            if (rb->m_restTime >= PhysicsWorld::SLEEP_DELAY) rb->FallAsleep();
         } else {
             rb->m_restTime = 0;
         }

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <vector>
@@ -105,6 +106,9 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     OverlapFilter filter;
     bullet::BallContactAlgorithm::CreateFunc ballContacts;
+    // The closed-form ball-box test instead of the general convex one: cloth and cushion contacts are most of a step.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     std::array<uint32_t, Layers::kCount> collides{};
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     std::vector<Collider*> colliders;
@@ -123,6 +127,9 @@ struct PhysicsWorld::Impl {
         gCalculateCombinedRestitutionCallback = &physics_detail::AverageRestitution;
         ballContacts.previous = &physics_detail::PreviousCentre;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &ballContacts);
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(bullet::ToBt(gravity));
         btContactSolverInfo& info = world.getSolverInfo();

@@ -204,13 +204,17 @@ Vec3 Rigidbody::inertiaTensor() const {
 }
 
 void Rigidbody::Sleep() {
+    FallAsleep();
+    m_restTime = 0;
+}
+
+void Rigidbody::FallAsleep() {
     if (m_isKinematic) return;
     m_body->setLinearVelocity(btVector3(0, 0, 0));
     m_body->setAngularVelocity(btVector3(0, 0, 0));
     m_body->clearForces();
     m_pendingAcceleration = Vec3(0.0f);
     m_pendingAngularAcceleration = Vec3(0.0f);
-    m_restTime = 0;
     m_body->forceActivationState(ISLAND_SLEEPING);
 }
 

@@ -85,6 +85,9 @@ private:
     friend class PhysicsWorld;
     void ApplyMassProperties();
     void ApplyGravity();
+    // Automatic sleep keeps the rest time: a ball woken by a still neighbour's island falls asleep again at once, so
+    // a touching group comes to rest together instead of waking each other in turn.
+    void FallAsleep();
     void PlaceBody(const Vec3& p, const Quat& q);
 
     std::unique_ptr<btRigidBody> m_body;

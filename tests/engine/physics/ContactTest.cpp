@@ -305,3 +305,41 @@ TEST(Contacts, EveryBehaviourOnBothObjectsHearsTheReport) {
     EXPECT_LT(first->First("enter", "B")->relativeVelocity.x, -10.0f);
     EXPECT_GT(other->First("enter", "A")->normal.x, 0.99f) << "from A towards B";
 }
+
+TEST(Contacts, AFullRackBreakEndsWithEveryBallRestingOnTheClothApart) {
+    for (float speed : {110.0f, 168.0f}) {
+        testsupport::Harness h;
+        MakeRoom();
+        std::vector<Rigidbody*> balls;
+        const float dx = 2 * BALL_RADIUS * 0.8661f;
+        for (int row = 0; row < 5; ++row)
+            for (int i = 0; i <= row; ++i)
+                balls.push_back(MakeBall("B" + std::to_string(balls.size()),
+                                         OnCloth(7.0f + row * dx, (i - row * 0.5f) * (2 * BALL_RADIUS + 0.001f))));
+        Rigidbody* cue = MakeBall("Cue", OnCloth(-8, 0.02f));
+        balls.push_back(cue);
+        Step(h);
+        cue->SetVelocity(Vec3(speed, 0, 0));
+        auto allAsleep = [&] {
+            for (Rigidbody* rb : balls)
+                if (!rb->IsSleeping()) return false;
+            return true;
+        };
+        const bool rested = h.RunUntil(allAsleep, 45.0, STEP);
+        for (Rigidbody* rb : balls)
+            if (!rb->IsSleeping())
+                ADD_FAILURE() << rb->gameObject().name() << " p=" << rb->position().x << "," << rb->position().y << ","
+                              << rb->position().z << " v=" << rb->velocity().x << "," << rb->velocity().y << ","
+                              << rb->velocity().z << " w=" << rb->angularVelocity().x << ","
+                              << rb->angularVelocity().y << "," << rb->angularVelocity().z;
+        ASSERT_TRUE(rested) << speed;
+        for (size_t i = 0; i < balls.size(); ++i) {
+            const Vec3 p = balls[i]->position();
+            EXPECT_NEAR(p.y, BALL_RADIUS, 0.02f) << i;
+            EXPECT_LT(std::fabs(p.x), HALF_LENGTH - BALL_RADIUS + 0.02f) << i;
+            EXPECT_LT(std::fabs(p.z), HALF_WIDTH - BALL_RADIUS + 0.02f) << i;
+            for (size_t j = i + 1; j < balls.size(); ++j)
+                EXPECT_GT(glm::length(p - balls[j]->position()), 2 * BALL_RADIUS - 0.02f) << i << " " << j;
+        }
+    }
+}
