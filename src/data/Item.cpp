@@ -70,6 +70,7 @@ bool Item::Buy(const std::optional<CostsInfo>& info, const std::string& itemName
                           " " + std::string(CurrencyName(info->currency)));
         success = profile->ChargeCurrency(info->currency, info->value, false, analyticsName);
         for (int32_t unit = 1; unit <= info->quantity; ++unit) {
+            engine::Log::Info(std::string("[Item] Buy with success ? ") + (success ? "True" : "False"));
             if (success) {
                 profile->ItemInventory().Add(name, 1);
                 engine::Log::Info("[Item] " + name + " adding " + std::to_string(info->quantity) + "! " +
@@ -77,7 +78,6 @@ bool Item::Buy(const std::optional<CostsInfo>& info, const std::string& itemName
             }
             OnBuy.Fire(*info, success, save);
         }
-        engine::Log::Info(std::string("[Item] Buy with success ? ") + (success ? "True" : "False"));
         if (save && success) {
             // The balance and the new units are one record: they are saved together or not at all.
             profile->SaveData();
