@@ -2,6 +2,7 @@
 
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -42,6 +43,7 @@ void GameScene::RegisterBallTemplates(const TableConfig& config) {
         engine::Templates::Get().Register("Ball (" + std::to_string(id) + ")", [id, config](engine::Transform* parent) {
             GameObject* ball = BallTemplates::Build(id, parent, config);
             // The body's own rotation rolls the render child, so the drawn roll is left unset.
+            ball->AddComponent<engine::AudioSource>()->playOnAwake = false;
             ball->AddComponent<BallController>()->Configure(id);
             return ball;
         });
@@ -61,6 +63,7 @@ void GameScene::Build(const TableConfig& config) {
     std::vector<HoleController*> holes;
     for (TablePocket& pocket : table.pockets) {
         if (!pocket.object) continue;
+        pocket.object->AddComponent<engine::AudioSource>()->playOnAwake = false;
         auto* hole = pocket.object->AddComponent<HoleController>();
         hole->holeId = pocket.id;
         hole->nodes = pocket.nodes;
@@ -69,6 +72,7 @@ void GameScene::Build(const TableConfig& config) {
 
     GameObject* cueObject = GameObject::Create("CueController");
     cueObject->SetActive(false);
+    cueObject->AddComponent<engine::AudioSource>()->playOnAwake = false;
     auto* fsm = cueObject->AddComponent<CueFSMController>();
     auto* cue = cueObject->AddComponent<CueController>();
     fsm->cueController = cue;

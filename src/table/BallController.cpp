@@ -3,6 +3,7 @@
 #include "boot/Consts.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@
 #include "table/HoleController.h"
 #include "table/MatchStateHolder.h"
 #include "table/Referee.h"
+#include "table/TableSounds.h"
 #include "table/VectorOperator.h"
 
 #include <cmath>
@@ -38,6 +40,7 @@ BallType BallController::TypeOfNumber(int number) {
 void BallController::Awake() {
     BallIsOut = false;
     m_body = GetComponent<engine::Rigidbody>();
+    Audio = GetComponent<engine::AudioSource>();
     if (!sphereCollider) sphereCollider = GetComponent<engine::SphereCollider>();
     if (!cueController) cueController = engine::Engine::Current().FindObjectOfType<CueController>();
 }
@@ -73,6 +76,7 @@ void BallController::ShotBall(Vec3 velocity) {
     if (!cue || !m_body) return;
     HaveCollision = false;
     const ChalkValues chalk = StrokeEquipment::Current().EquippedChalk();
+    cue->OnPlayCueSound(engine::Mathf::Clamp01(VM::Magnitude(velocity) / cue->ballMaxEasedVelocity()), "Shot");
     if (!m_body->isKinematic()) {
         velocity = VM::ClampMagnitude(velocity, Consts::MAX_BALL_VELOCITY);
         m_body->SetVelocity(velocity);
@@ -109,6 +113,12 @@ void BallController::OnCollisionEnter(const engine::Collision& collision) {
     if (!cue) return;
     Referee* referee = cue->gameManager.Get();
     if (referee) referee->BallCollision(*this, collision);
+
+    if (cue->ballsAudioPlayingCount <= 7) {
+        const float volume =
+            engine::Mathf::Clamp01(VM::Magnitude(collision.relativeVelocity) / cue->ballMaxEasedVelocity() * 1.21f);
+        if (cue->LocalTurn()) OnPlayBallAudio(volume, engine::Layers::Get().LayerToName(collision.gameObject->layer()));
+    }
 
     BallController* other = collision.gameObject->GetComponent<BallController>();
     if (TouchCounts(collision) && !(other && other->IsMain())) {
@@ -324,4 +334,11 @@ void BallController::OnDestroy() {
 void BallController::SetReflectionVisible(bool visible) {
     if (!ballReflaction) return;
     if (auto* renderer = ballReflaction->gameObject().GetComponent<engine::Renderer>()) renderer->SetEnabled(visible);
+}
+
+void BallController::OnPlayBallAudio(float audioVolume, std::string_view layer) {
+    const TableSounds& sounds = TableSounds::Current();
+    auto clip = sounds.GetAudioFX(layer);
+    if (!clip) clip = sounds.GetAudioFX(DefaultCollisionAudio);
+    if (clip && Audio) Audio->PlayOneShot(clip, audioVolume);
 }

@@ -6,7 +6,10 @@
 #include "table/BallType.h"
 #include "table/BallsInPlaySource.h"
 
+#include <string_view>
+
 namespace engine {
+class AudioSource;
 class Rigidbody;
 class SphereCollider;
 class Transform;
@@ -54,6 +57,7 @@ public:
     bool IsFirstHit = false;
     bool HaveCollision = false;
     engine::RoutineHandle BreakCoroutine;
+    engine::AudioSource* Audio = nullptr;
 
     bool IsMain() const { return ballType == BallType::White; }
     bool IsBlack() const { return ballType == BallType::Black; }
@@ -73,6 +77,8 @@ public:
     void OnBallIsOut(float length);
     void OnCheckHolle();
     void ForceSetPosition(const engine::Vec3& position);
+    // The sound registered for the layer that was hit, else the ball's own.
+    void OnPlayBallAudio(float audioVolume, std::string_view layer);
     // Called by the cue controller at every stroke.
     void OnStrokeStarted() { m_touchedOtherSinceStroke = false; }
 

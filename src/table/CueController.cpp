@@ -3,6 +3,7 @@
 #include "boot/Consts.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -23,6 +24,7 @@
 #include "table/InMatchInterface.h"
 #include "table/MatchStateHolder.h"
 #include "table/Referee.h"
+#include "table/TableSounds.h"
 #include "table/VectorOperator.h"
 
 #include <cmath>
@@ -75,6 +77,7 @@ const std::vector<Vec2>* BuiltInRack(int count) {
 
 void CueController::Awake() {
     if (!fsm) fsm = GetComponent<CueFSMController>();
+    audioSource = GetComponent<engine::AudioSource>();
     if (!Menu()) return;
     MatchStateHolder* holder = MatchStateHolder::serverController();
     if (holder) {
@@ -468,6 +471,11 @@ void CueController::OnShotCue() {
 
 void CueController::HideCue() {
     if (cueRotation && cueRotation->gameObject().activeSelf()) cueRotation->gameObject().SetActive(false);
+}
+
+void CueController::OnPlayCueSound(float volume, std::string_view audioCategory) {
+    auto clip = TableSounds::Current().GetAudioFX(audioCategory);
+    if (clip && audioSource) audioSource->PlayOneShot(clip, volume);
 }
 
 void CueController::UpdateShotCue() {

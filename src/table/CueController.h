@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class Collider;
 class Transform;
 } // namespace engine
@@ -127,6 +129,7 @@ public:
 
     engine::Ref<Referee> gameManager;
     engine::Ref<CueFSMController> fsm;
+    engine::AudioSource* audioSource = nullptr;
 
     uint32_t MainBallMask = 0, BallMask = 0, CanvasMask = 0, WallMask = 0, HoleMask = 0, ObstacleMask = 0,
              TransparentBallMask = 0, GroundMask = 0;
@@ -182,6 +185,7 @@ public:
     void ShotCue();
     void OnShotCue();
     void HideCue();
+    void OnPlayCueSound(float volume, std::string_view audioCategory);
     void UpdateShotCue();
 
     // The prediction; also the computer opponent's before its stroke.

@@ -1,6 +1,7 @@
 // The end of a shot: rest detection, the judgement and the hand-off of the turn.
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -52,7 +53,9 @@ void CueController::CheckAllIsSleeping() {
         WaitAndCheckAllIsSleeping(others);
         if (checkAllIsSleeping) return;
     }
-    ballsAudioPlayingCount = 0; // ball sounds are not played by this build's table
+    ballsAudioPlayingCount = 0;
+    for (BallController* ball : BallsInPlay)
+        if (engine::IsAlive(ball) && ball->Audio && ball->Audio->isPlaying()) ++ballsAudioPlayingCount;
 }
 
 void CueController::WaitAndCheckAllIsSleeping(bool otherIsSlepping) {

@@ -3,6 +3,7 @@
 #include "boot/Consts.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@ void HoleController::Awake() {
         ShowRenderer(node, false);
     ShowRenderer(&transform(), false);
     cueController = engine::Engine::Current().FindObjectOfType<CueController>();
+    Audio = GetComponent<engine::AudioSource>();
 }
 
 void HoleController::Start() {
@@ -84,6 +86,11 @@ void HoleController::OnTriggerEnter(engine::Collider& other) {
     }
     CueController* cue = cueController.Get();
     if (cue && !cue->LocalTurn()) return;
+    if (Audio && ball->rigidbody()) {
+        Audio->volume = engine::Mathf::Clamp01(engine::VectorMath::Magnitude(ball->rigidbody()->velocity()) /
+                                               Consts::MAX_BALL_VELOCITY * 1.21f);
+        Audio->Play();
+    }
     ball->Step = 0.0f;
     DecreaseSplineLength();
     engine::Log::Info("[HoleController] Set ball out!!");

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class Collider;
 class GameObject;
 class Transform;
@@ -31,6 +32,7 @@ public:
     float BaseSplineLength = 0.0f;
     engine::Ref<CueController> cueController;
     bool Forbidden = false;
+    engine::AudioSource* Audio = nullptr;
 
     int HoleId() const { return holeId; }
     bool IsBlocked() const;

@@ -9,6 +9,7 @@
 #include "table/CueFSMController.h"
 #include "table/HoleController.h"
 #include "table/Referee.h"
+#include "table/TableSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +247,38 @@ TEST(PracticeReset, APottedCueBallComesBackAtTheCentreWithBallInHand) {
     EXPECT_TRUE(cueBall.sphereCollider->enabled());
     EXPECT_FLOAT_EQ(hole.SplineLength, free);
     EXPECT_FALSE(t.cue().ballIsOut);
+}
+
+namespace {
+class RecordingSounds : public TableSounds {
+public:
+    mutable std::vector<std::string> asked;
+    std::shared_ptr<engine::AudioClip> GetAudioFX(std::string_view name) const override {
+        asked.emplace_back(name);
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST(ContactSounds, EightPlayingSoundsSilenceANewContactButTheRefereeStillHearsOfIt) {
+    for (const bool crowded : {false, true}) {
+        RecordingSounds sounds;
+        TableSounds::SetCurrent(&sounds);
+        TableFixture t;
+        auto* referee = AddReferee(t);
+        t.KeepOnly({1});
+        t.Place(0, Vec3(-8.0f, R, 0.0f));
+        t.Place(1, Vec3(0.0f, R, 0.0f));
+        t.Shoot(Vec3(0.0f, R, 0.0f), 0.5f);
+        sounds.asked.clear();
+        const int before = referee->collisions;
+        for (int i = 0; i < 200 && VM::Magnitude(t.ball(1).rigidbody()->velocity()) < 1e-3f; ++i) {
+            if (crowded) t.cue().ballsAudioPlayingCount = 8;
+            t.StepPhysics(1);
+        }
+        TableSounds::SetCurrent(nullptr);
+        EXPECT_GT(referee->collisions, before);
+        const bool askedForBall = std::find(sounds.asked.begin(), sounds.asked.end(), "Ball") != sounds.asked.end();
+        EXPECT_EQ(askedForBall, !crowded) << (crowded ? "crowded" : "quiet");
+    }
 }
