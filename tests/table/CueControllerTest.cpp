@@ -12,6 +12,7 @@
 #include "table/HoleController.h"
 #include "table/MatchStateHolder.h"
 #include "table/Referee.h"
+#include "table/StrokeEquipment.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,27 @@ TEST(FormationPath, TheMatchFormationStringMakesTheBallSetInEntryOrder) {
     EXPECT_EQ(cue.BallsInPlayCount(), 2);
     EXPECT_TRUE(cue.CheckBallInGame(8));
     EXPECT_FALSE(cue.CheckBallInGame(5));
+}
+
+namespace {
+class PowerlessCue : public StrokeEquipment {
+public:
+    CueValues LoadedCue() const override {
+        CueValues cue;
+        cue.power = 0.0f;
+        return cue;
+    }
+};
+} // namespace
+
+TEST(Stroke, ACueWithoutPowerFallsBackToTheStarterPowerAndStillStrikes) {
+    PowerlessCue equipment;
+    StrokeEquipment::SetCurrent(&equipment);
+    TableFixture t;
+    StrokeEquipment::SetCurrent(nullptr);
+    EXPECT_FLOAT_EQ(t.cue().CuePower, 0.21f);
+    t.KeepOnly({});
+    t.Shoot(Vec3(0.0f, R, 0.0f), 1.0f);
+    t.harness().RunUntil([&] { return !t.cue().shotingInProgress; }, 2.0, 0.02);
+    EXPECT_NEAR(VM::Magnitude(t.ball(0).rigidbody()->velocity()), 168.0f * 0.21f, 1.0f);
 }
