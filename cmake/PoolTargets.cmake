@@ -37,8 +37,8 @@ function(pool_test name)
         return()
     endif()
     add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} pool_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} pool_test_support GTest::gtest GTest::gmock)
     pool_defaults(${name})
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;POOL_ASSETS=${PROJECT_SOURCE_DIR}/assets;POOL_BUILD_ASSETS=${PROJECT_BINARY_DIR}/assets")
+    # The test main (tests/support/TestMain.cpp) sets the headless drivers and asset folders.
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
