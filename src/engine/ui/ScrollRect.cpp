@@ -144,7 +144,7 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::LateUpdate() {
-    if (!content || !content->IsAlive()) return;
+    if (!content) return;
     const float dt = Time::Get().unscaledDeltaTime;
     if (dt <= 0.0f) return;
     Vec2 pos = content->anchoredPosition;

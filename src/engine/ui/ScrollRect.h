@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiMath.h"
 
@@ -15,8 +16,8 @@ class ScrollRect : public Behaviour, public PointerHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr; // its own rectangle when unset
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport; // its own rectangle when unset
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;

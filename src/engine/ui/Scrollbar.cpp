@@ -25,7 +25,7 @@ void Scrollbar::OnEnable() {
 }
 
 void Scrollbar::UpdateVisuals() {
-    if (!handleRect || !handleRect->IsAlive()) return;
+    if (!handleRect) return;
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {
@@ -12,7 +13,7 @@ class Scrollbar : public Selectable {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-    RectTransform* handleRect = nullptr;
+    Ref<RectTransform> handleRect;
     Direction direction = Direction::LeftToRight;
     PersistentEvent<float> onValueChanged;
 

@@ -18,7 +18,7 @@ void Selectable::OnEnable() {
 
 void Selectable::OnDisable() {
     m_inside = m_down = false;
-    if (targetGraphic && targetGraphic->IsAlive()) targetGraphic->tint = Color::White();
+    if (targetGraphic) targetGraphic->tint = Color::White();
 }
 
 bool Selectable::IsInteractable() const {
@@ -43,7 +43,7 @@ void Selectable::Update() {
 }
 
 void Selectable::ApplyTint(bool instant) {
-    if (!targetGraphic || !targetGraphic->IsAlive()) return;
+    if (!targetGraphic) return;
     Color want = normalColor;
     switch (state()) {
     case State::Highlighted:

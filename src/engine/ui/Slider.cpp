@@ -63,7 +63,7 @@ void Slider::UpdateVisuals() {
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
-    if (fillRect && fillRect->IsAlive()) {
+    if (fillRect) {
         Vec2 lo(0.0f), hi(1.0f);
         if (reverse)
             lo[axis] = 1.0f - t;
@@ -71,7 +71,7 @@ void Slider::UpdateVisuals() {
             hi[axis] = t;
         fillRect->SetAnchors(lo, hi);
     }
-    if (handleRect && handleRect->IsAlive()) {
+    if (handleRect) {
         Vec2 lo(0.0f), hi(1.0f);
         lo[axis] = hi[axis] = reverse ? 1.0f - t : t;
         handleRect->SetAnchors(lo, hi);

@@ -44,7 +44,7 @@ void Toggle::OnDestroy() {
 }
 
 void Toggle::ShowGraphic() {
-    if (graphic && graphic->IsAlive()) graphic->SetEnabled(m_isOn);
+    if (graphic) graphic->SetEnabled(m_isOn);
 }
 
 } // namespace engine::ui

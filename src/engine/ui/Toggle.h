@@ -11,7 +11,7 @@ class ToggleGroup;
 // on turns the others off.
 class Toggle : public Selectable {
 public:
-    Graphic* graphic = nullptr;
+    Ref<Graphic> graphic;
     PersistentEvent<bool> onValueChanged;
 
     bool isOn() const { return m_isOn; }
