@@ -14,10 +14,7 @@ void RegisterAll() {
     sm.Register("GameStart", [](engine::Scene&) {});
     sm.Register("Game", [](engine::Scene& scene) { GameScene::Build(scene); });
     // A racked table to look at; the app shows it in a window until the boot flow leads to a match.
-    sm.Register("TableView", [](engine::Scene&) {
-        TableLook::BuildStandInRack();
-        TableLook::Build();
-    });
+    sm.Register("TableView", [](engine::Scene&) { TableLook::BuildTableView(); });
 }
 
 } // namespace scenes

@@ -8,7 +8,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "scenes/BallTemplates.h"
 #include "scenes/BallTextures.h"
+#include "scenes/TableBuilder.h"
 
 #include <charconv>
 #include <cmath>
@@ -74,7 +76,16 @@ TableLook* TableLook::Build(engine::Transform* parent) {
     return go->AddComponent<TableLook>();
 }
 
+TableLook* TableLook::BuildTableView() {
+    const TableConfig config = TableConfig::Shipped();
+    TableObjects table = TableBuilder::Build(nullptr, config);
+    BallTemplates::Register(config);
+    BallTemplates::Rack(*table.firstBallPoint, *table.mainBallPoint, table.ballsParent, config.ballRadius);
+    return Build();
+}
+
 void TableLook::Awake() {
+    m_config = TableConfig::Shipped();
     m_ballMesh = engine::Mesh::Sphere(0.5f, 32, 16); // unit diameter: the ball object carries the scale
     for (int id = 0; id < 16; ++id) {
         auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
@@ -88,7 +99,8 @@ void TableLook::Awake() {
 }
 
 Vec3 TableLook::PocketPosition(int id) {
-    const float hx = BED_LENGTH * 0.5f + 0.2f, hz = BED_WIDTH * 0.5f + 0.2f, side = BED_WIDTH * 0.5f + 0.35f;
+    const TableConfig c;
+    const float hx = c.bedLength * 0.5f + 0.2f, hz = c.bedWidth * 0.5f + 0.2f, side = c.bedWidth * 0.5f + 0.35f;
     switch (id) {
     case 1:
         return Vec3(-hx, 0.0f, hz);
@@ -128,18 +140,22 @@ void TableLook::BuildFixedParts() {
     wood->glossiness = 0.5f;
     auto hole = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, Color(0.02f, 0.02f, 0.02f));
 
-    const float hx = BED_LENGTH * 0.5f, hz = BED_WIDTH * 0.5f;
-    const float outer = CUSHION_DEPTH + RAIL_WIDTH;
-    Part("Cloth", root, engine::Mesh::Plane(BED_LENGTH + 2 * CUSHION_DEPTH, BED_WIDTH + 2 * CUSHION_DEPTH), cloth,
-         Vec3(0.0f));
+    const TableConfig& c = m_config;
+    const float bedLength = c.bedLength, bedWidth = c.bedWidth, cushionDepth = c.cushionDepth;
+    const float railWidth = c.railWidth, cushionHeight = c.cushionNoseHeight + 0.05f;
+    const float hx = bedLength * 0.5f, hz = bedWidth * 0.5f;
+    const float outer = cushionDepth + railWidth;
+    // A hair below the physical cloth top, so balls resting on it never dip into it.
+    Part("Cloth", root, engine::Mesh::Plane(bedLength + 2 * cushionDepth, bedWidth + 2 * cushionDepth), cloth,
+         Vec3(0.0f, -0.002f, 0.0f));
 
     // Six cushions between the pockets; the strips' noses face the bed.
     const float cornerGap = POCKET_RADIUS * 0.9f, sideGap = POCKET_RADIUS * 0.95f;
-    const float longLen = hx - cornerGap - sideGap, endLen = BED_WIDTH - 2 * cornerGap;
-    const float cut = CUSHION_DEPTH * 0.8f;
-    auto longStrip = engine::Mesh::CushionStrip(longLen, CUSHION_DEPTH, CUSHION_HEIGHT, cut);
-    auto endStrip = engine::Mesh::CushionStrip(endLen, CUSHION_DEPTH, CUSHION_HEIGHT, cut);
-    const float back = CUSHION_DEPTH;
+    const float longLen = hx - cornerGap - sideGap, endLen = bedWidth - 2 * cornerGap;
+    const float cut = cushionDepth * 0.8f;
+    auto longStrip = engine::Mesh::CushionStrip(longLen, cushionDepth, cushionHeight, cut);
+    auto endStrip = engine::Mesh::CushionStrip(endLen, cushionDepth, cushionHeight, cut);
+    const float back = cushionDepth;
     const float cx = sideGap + longLen * 0.5f;
     Part("Cushion 1", root, longStrip, cushion, Vec3(-cx, 0.0f, hz + back), 180.0f);
     Part("Cushion 2", root, longStrip, cushion, Vec3(cx, 0.0f, hz + back), 180.0f);
@@ -148,15 +164,15 @@ void TableLook::BuildFixedParts() {
     Part("Cushion 5", root, longStrip, cushion, Vec3(-cx, 0.0f, -hz - back), 0.0f);
     Part("Cushion 6", root, endStrip, cushion, Vec3(-hx - back, 0.0f, 0.0f), 90.0f);
 
-    const float railH = CUSHION_HEIGHT + 0.15f;
-    auto longRail = engine::Mesh::Box(Vec3(BED_LENGTH + 2 * outer, railH + 0.6f, RAIL_WIDTH));
-    auto endRail = engine::Mesh::Box(Vec3(RAIL_WIDTH, railH + 0.6f, BED_WIDTH + 2 * CUSHION_DEPTH));
+    const float railH = cushionHeight + 0.15f;
+    auto longRail = engine::Mesh::Box(Vec3(bedLength + 2 * outer, railH + 0.6f, railWidth));
+    auto endRail = engine::Mesh::Box(Vec3(railWidth, railH + 0.6f, bedWidth + 2 * cushionDepth));
     const float railY = (railH - 0.6f) * 0.5f;
-    Part("Rail 1", root, longRail, wood, Vec3(0.0f, railY, hz + CUSHION_DEPTH + RAIL_WIDTH * 0.5f));
-    Part("Rail 2", root, longRail, wood, Vec3(0.0f, railY, -hz - CUSHION_DEPTH - RAIL_WIDTH * 0.5f));
-    Part("Rail 3", root, endRail, wood, Vec3(hx + CUSHION_DEPTH + RAIL_WIDTH * 0.5f, railY, 0.0f));
-    Part("Rail 4", root, endRail, wood, Vec3(-hx - CUSHION_DEPTH - RAIL_WIDTH * 0.5f, railY, 0.0f));
-    Part("Body", root, engine::Mesh::Box(Vec3(BED_LENGTH + 2 * outer, 2.0f, BED_WIDTH + 2 * outer)), wood,
+    Part("Rail 1", root, longRail, wood, Vec3(0.0f, railY, hz + cushionDepth + railWidth * 0.5f));
+    Part("Rail 2", root, longRail, wood, Vec3(0.0f, railY, -hz - cushionDepth - railWidth * 0.5f));
+    Part("Rail 3", root, endRail, wood, Vec3(hx + cushionDepth + railWidth * 0.5f, railY, 0.0f));
+    Part("Rail 4", root, endRail, wood, Vec3(-hx - cushionDepth - railWidth * 0.5f, railY, 0.0f));
+    Part("Body", root, engine::Mesh::Box(Vec3(bedLength + 2 * outer, 2.0f, bedWidth + 2 * outer)), wood,
          Vec3(0.0f, -1.3f, 0.0f));
 
     auto disc = engine::Mesh::Disc(POCKET_RADIUS, 32);
@@ -206,7 +222,9 @@ void TableLook::DressBalls() {
 }
 
 Vec3 TableLook::RackPosition(int id) {
-    if (id == 0) return Vec3(-BED_LENGTH * 0.25f, BALL_RADIUS, 0.0f);
+    const TableConfig c;
+    const float ballRadius = c.ballRadius;
+    if (id == 0) return Vec3(c.headSpotX, ballRadius, 0.0f);
     // Rows from the apex at the foot spot; the 8 sits in the middle of the third row.
     static constexpr int kOrder[15] = {1, 9, 2, 10, 8, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
     int slot = 0;
@@ -216,17 +234,17 @@ Vec3 TableLook::RackPosition(int id) {
     while ((row + 1) * (row + 2) / 2 <= slot)
         ++row;
     const int inRow = slot - row * (row + 1) / 2;
-    const float a = BALL_RADIUS * 1.01f;
-    const float x = BED_LENGTH * 0.25f + static_cast<float>(row) * a * std::sqrt(3.0f);
+    const float a = ballRadius * 1.01f;
+    const float x = c.footSpotX + static_cast<float>(row) * a * std::sqrt(3.0f);
     const float z = (static_cast<float>(inRow) - static_cast<float>(row) * 0.5f) * 2.0f * a;
-    return Vec3(x, BALL_RADIUS, z);
+    return Vec3(x, ballRadius, z);
 }
 
 void TableLook::BuildStandInRack(engine::Transform* parent) {
     for (int id = 0; id < 16; ++id) {
         auto* ball = engine::GameObject::Create("Ball (" + std::to_string(id) + ")", parent);
         ball->transform().SetPosition(RackPosition(id));
-        ball->transform().SetLocalScale(Vec3(2.0f * BALL_RADIUS));
+        ball->transform().SetLocalScale(Vec3(2.0f * TableConfig().ballRadius));
     }
 }
 

@@ -1,5 +1,6 @@
 // Runs the real program on the offscreen SDL driver (software GL through EGL) and looks at the
 // picture the way a player would: is there a table, are the balls on it.
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "scenes/TableLook.h"
@@ -81,7 +82,9 @@ TEST(Screenshot, TheTableAndTheRackAreWhereThePlayerLooks) {
     ASSERT_TRUE(IsCloth(clothColour));
     std::vector<std::array<int, 3>> seen;
     for (int id = 0; id < 16; ++id) {
-        const engine::Vec3 p = look->camera()->WorldToScreenPoint(scenes::TableLook::RackPosition(id));
+        const engine::GameObject* ball = h.engine().Find("Ball (" + std::to_string(id) + ")");
+        ASSERT_NE(ball, nullptr) << id;
+        const engine::Vec3 p = look->camera()->WorldToScreenPoint(ball->transform().position());
         ASSERT_GT(p.z, 0.0f);
         const auto c = pic.At(p.x, p.y);
         EXPECT_GT(Distance(c, clothColour), 40) << "ball " << id << " at " << p.x << "," << p.y;
