@@ -440,7 +440,9 @@ engine::Routine Profile::ISendFeedback(std::string url, std::vector<std::pair<st
     engine::Engine::Current().Service<engine::HttpClient>().PostForm(
         url, form, [result](const engine::HttpResponse& r) { *result = r; });
     engine::Log::Info("[Profile] " + url);
-    co_await engine::WaitUntil{[result] { return result->has_value(); }};
+    // Named first: the lambda owns a shared_ptr, and GCC 12 destroys co_await temporaries twice.
+    auto answered = [result] { return result->has_value(); };
+    co_await engine::WaitUntil{answered};
     const engine::HttpResponse& r = **result;
     if (!r.ok())
         engine::Log::Warning("[Profile] [" + std::to_string(r.status) + "] " + r.error);
