@@ -162,17 +162,19 @@ void Engine::QueueDestroy(Component* component) {
 void Engine::DestroyComponentNow(Component& component) {
     if (!component.IsAlive()) return;
     component.Kill();
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        if (b->m_enableCalled) {
-            b->m_enableCalled = false;
-            b->StopAllRoutines();
-            b->OnDisable();
-        }
-        b->StopAllRoutines();
-        if (b->m_awoken) b->OnDestroy();
-        std::replace(m_behaviours.begin(), m_behaviours.end(), b, static_cast<Behaviour*>(nullptr));
-        m_behavioursDirty = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) TearDown(*b);
+}
+
+void Engine::TearDown(Behaviour& b) {
+    if (b.m_enableCalled) {
+        b.m_enableCalled = false;
+        b.StopAllRoutines();
+        b.OnDisable();
     }
+    b.StopAllRoutines();
+    if (b.m_awoken) b.OnDestroy();
+    std::replace(m_behaviours.begin(), m_behaviours.end(), &b, static_cast<Behaviour*>(nullptr));
+    m_behavioursDirty = true;
 }
 
 void Engine::DestroyNow(GameObject& object) {
@@ -191,16 +193,7 @@ void Engine::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree) {
         // Index loop: a destruction hook may still add components.
         for (size_t i = 0; i < o->m_components.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(o->m_components[i].get());
-            if (!b) continue;
-            if (b->m_enableCalled) {
-                b->m_enableCalled = false;
-                b->StopAllRoutines();
-                b->OnDisable();
-            }
-            b->StopAllRoutines();
-            if (b->m_awoken) b->OnDestroy();
-            std::replace(m_behaviours.begin(), m_behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+            if (auto* b = dynamic_cast<Behaviour*>(o->m_components[i].get())) TearDown(*b);
         }
     }
     m_behavioursDirty = true;

@@ -92,6 +92,8 @@ private:
     template <class F> void ForEachBehaviour(F f);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
+    // Disable and destroy hooks of one behaviour, then drop it from the phases.
+    void TearDown(Behaviour& behaviour);
 
     Clock& m_clock;
     double m_lastClock = 0.0;
