@@ -282,3 +282,35 @@ TEST(ContactSounds, EightPlayingSoundsSilenceANewContactButTheRefereeStillHearsO
         EXPECT_EQ(askedForBall, !crowded) << (crowded ? "crowded" : "quiet");
     }
 }
+
+TEST(Braking, ASlowBallGetsHeavyDragUntilItStopsThenItsOwnDragsBack) {
+    TableFixture t;
+    t.KeepOnly({});
+    t.Place(0, Vec3(-5.0f, R, 0.0f));
+    BallController& cueBall = t.ball(0);
+    const float drag = cueBall.rigidbody()->drag(), angularDrag = cueBall.rigidbody()->angularDrag();
+    t.Shoot(Vec3(5.0f, R, 0.0f), 0.1f);
+    ASSERT_TRUE(t.harness().RunUntil(
+        [&] {
+            const float v = VM::Magnitude(cueBall.rigidbody()->velocity());
+            return !t.cue().shotingInProgress && v > 0.0f && v < 1.6f;
+        },
+        20.0, 0.02));
+    t.StepPhysics(1);
+    EXPECT_FLOAT_EQ(cueBall.rigidbody()->drag(), 4.0f);
+    EXPECT_FLOAT_EQ(cueBall.rigidbody()->angularDrag(), 4.0f);
+    ASSERT_TRUE(t.RunToEndOfShot(20.0));
+    EXPECT_FLOAT_EQ(cueBall.rigidbody()->drag(), drag);
+    EXPECT_FLOAT_EQ(cueBall.rigidbody()->angularDrag(), angularDrag);
+}
+
+TEST(Resting, AStillBallThatStillSpinsIsNotAsleep) {
+    TableFixture t;
+    BallController& b = t.ball(5);
+    t.StepPhysics(5);
+    ASSERT_TRUE(b.IsSleeping());
+    b.rigidbody()->SetAngularVelocity(Vec3(0.0f, 2e-4f / R, 0.0f));
+    EXPECT_FALSE(b.IsSleeping());
+    b.rigidbody()->SetAngularVelocity(Vec3(0.0f, 5e-5f / R, 0.0f));
+    EXPECT_TRUE(b.IsSleeping());
+}
