@@ -5,7 +5,9 @@
 #include "engine/ui/PointerListener.h"
 #include "engine/ui/ScrollRect.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <string>
 #include <vector>
@@ -198,4 +200,28 @@ TEST(UiEvents, ElasticScrollSpringsBackAfterOverscroll) {
     EXPECT_GT(pulled, -100.0f) << "the elastic edge gives less than the finger moved";
     h.StepFrames(120);
     EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 0.5f);
+}
+
+TEST(UiEvents, WorldCanvasIsHitAndDrawnThroughItsCamera) {
+    testsupport::Harness h;
+    auto& uiSys = h.engine().Service<ui::UiSystem>();
+    uiSys.SetScreenSize(Vec2(1280, 720));
+    // A camera that maps world x, y straight to pixels.
+    uiSys.SetWorldCamera(glm::ortho(0.0f, 1280.0f, 0.0f, 720.0f, -10.0f, 10.0f));
+    GameObject* go = GameObject::Create("WorldCanvas");
+    go->SetActive(false);
+    auto* canvas = go->AddComponent<ui::Canvas>();
+    canvas->renderMode = ui::Canvas::RenderMode::WorldSpace;
+    ui::RectTransform::Of(*go).sizeDelta = Vec2(200, 100);
+    go->transform().SetPosition({300, 200, 0});
+    go->SetActive(true);
+    auto* panel = MakeImage("Panel", canvas, Vec2(0), Vec2(0));
+    panel->rectTransform().Stretch();
+    h.StepFrames(1);
+    EXPECT_EQ(uiSys.Raycast(Vec2(320, 210)), &panel->gameObject());
+    EXPECT_EQ(uiSys.Raycast(Vec2(450, 210)), nullptr);
+    // The panel's bottom-left corner (world 200, 150) lands at pixel (200, 720 - 150).
+    const ImDrawVert& v = uiSys.drawData()->CmdLists[0]->VtxBuffer[0];
+    EXPECT_NEAR(v.pos.x, 200.0f, 0.01f);
+    EXPECT_NEAR(v.pos.y, 570.0f, 0.01f);
 }

@@ -1,11 +1,14 @@
 #include "../../engine/ui/UiTestKit.h"
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/uikit/CustomContentFitter.h"
 #include "foundation/uikit/ListOperations.h"
+#include "foundation/uikit/RenderQueueModifier.h"
 #include "foundation/uikit/ResizeByGrid.h"
 #include "foundation/uikit/UIButtonAlpha.h"
 #include "foundation/uikit/UIScrollSnap.h"
@@ -153,4 +156,23 @@ TEST(UIButtonAlpha, FadesInOnHoverAndBackWhenDisabled) {
     h.StepFrames(3);
     fade->SetEnabled(false);
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+}
+
+TEST(RenderQueueModifier, RenderersSitNextToTheWidgetsCanvas) {
+    testsupport::Harness h;
+    auto* canvas = MakeCanvas();
+    canvas->sortOrder = 5;
+    auto* img = MakeImage("Widget", canvas, Vec2(0), Vec2(10));
+    GameObject* model = GameObject::Create("Model");
+    model->SetActive(false);
+    auto* mesh = GameObject::Create("Mesh", &model->transform())->AddComponent<engine::MeshRenderer>();
+    auto shared = std::make_shared<engine::Material>();
+    mesh->sharedMaterial = shared;
+    auto* mod = model->AddComponent<RenderQueueModifier>();
+    mod->m_target = img;
+    mod->m_type = RenderQueueModifier::RenderType::BACK;
+    model->SetActive(true);
+    h.StepFrames(3, 0.02);
+    EXPECT_EQ(mesh->material().renderQueue, 3004);
+    EXPECT_EQ(shared->renderQueue, -1) << "the shared material is left alone";
 }
