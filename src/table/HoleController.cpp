@@ -117,6 +117,9 @@ engine::Routine HoleController::PracticeReset(BallController* ball) {
     if (CueController* cue = cueController.Get()) cue->OnBallIsOut(true);
     co_await engine::WaitSeconds{2.0};
     co_await engine::WaitUntil{[this] { return !cueController || cueController->othersSleeping; }};
+    // The rest is declared in the same frame; let the cue's state step see it first, or it would
+    // take the change of the rest flag for a stroke and drop the ball in hand just granted.
+    co_await engine::NextFrame{};
     CueController* cue = cueController.Get();
     if (!ref || !cue) co_return;
     const engine::Vec3 centre = cue->centerPoint ? cue->centerPoint->position() : engine::Vec3(0.0f, 0.35f, 0.0f);

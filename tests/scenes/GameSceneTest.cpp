@@ -124,3 +124,23 @@ TEST(GameScene, ABreakEndsOnceWithEveryBallOnTheTableOrInAGutter) {
     t.h.StepFrames(150, 0.02);
     EXPECT_EQ(t.endShots, 1);
 }
+
+TEST(GameScene, APottedCueBallComesBackOnTheCentreSpotWithBallInHand) {
+    GameTable t;
+    ASSERT_NE(t.cue, nullptr);
+    t.KeepOnly(-1);
+    HoleController& hole = *t.cue->holes.at(2);
+    const Vec3 at = Flat(hole.transform().position());
+    const Vec3 dir = VM::Normalized(Vec3(at.x > 0 ? 1.0f : -1.0f, 0, at.z > 0 ? 1.0f : -1.0f));
+    BallController& cueBall = t.ball(0);
+    cueBall.ResetPosition(at - dir * 6.0f + Vec3(0, t.cue->ballRadius, 0), true);
+    t.Shoot(at + Vec3(0, t.cue->ballRadius, 0), 0.5f);
+    ASSERT_TRUE(t.h.RunUntil([&] { return cueBall.BallIsOut; }, 10.0, 0.02));
+    ASSERT_TRUE(t.RunToEndOfShot(30.0));
+    t.h.StepFrames(10, 0.02);
+    EXPECT_FALSE(cueBall.BallIsOut);
+    EXPECT_TRUE(t.cue->fsm->moveInTable());
+    const Vec3 centre = t.cue->centerPoint->position();
+    EXPECT_LT(VM::Distance(Flat(cueBall.rigidbody()->position()), Flat(centre)), 0.05f);
+    EXPECT_EQ(hole.SplineLength, hole.BaseSplineLength);
+}

@@ -242,6 +242,8 @@ TEST(PracticeReset, APottedCueBallComesBackAtTheCentreWithBallInHand) {
     EXPECT_GE(engine::Time::Get().time - pottedAt, 2.0);
     EXPECT_TRUE(t.cue().fsm->moveInTable());
     ASSERT_TRUE(t.RunToEndOfShot(20.0));
+    t.StepPhysics(10);
+    EXPECT_TRUE(t.cue().fsm->moveInTable());
     EXPECT_LT(VM::Distance(Flat(cueBall.rigidbody()->position()), Vec3(0.0f)), 0.05f);
     EXPECT_FALSE(cueBall.rigidbody()->isKinematic());
     EXPECT_TRUE(cueBall.sphereCollider->enabled());
