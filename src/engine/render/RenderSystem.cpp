@@ -215,12 +215,24 @@ void RenderSystem::DrawCamera(Camera& camera) {
     m_drawCalls += ctx.drawCalls;
 }
 
+bool RenderSystem::EnsureImGuiBackend() {
+    if (!m_backend || !ImGui::GetCurrentContext()) return false;
+    if (!ImGui::GetIO().BackendRendererUserData) {
+        m_imguiBackendReady = ImGui_ImplOpenGL3_Init("#version 330 core");
+        if (m_imguiBackendReady) ImGui_ImplOpenGL3_NewFrame(); // makes the shaders and the font texture
+    }
+    return ImGui::GetIO().BackendRendererUserData != nullptr;
+}
+
+void RenderSystem::NewImGuiFrame() {
+    if (EnsureImGuiBackend()) ImGui_ImplOpenGL3_NewFrame();
+}
+
 void RenderSystem::RenderImGui() {
     if (!ImGui::GetCurrentContext()) return;
     ImDrawData* data = ImGui::GetDrawData();
-    if (!data || !data->Valid) return;
-    if (!ImGui::GetIO().BackendRendererUserData) m_imguiBackendReady = ImGui_ImplOpenGL3_Init("#version 330 core");
-    if (ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_RenderDrawData(data);
+    if (!data || !data->Valid || !EnsureImGuiBackend()) return;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 void RenderSystem::SaveCapture() {

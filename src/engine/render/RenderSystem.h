@@ -46,6 +46,10 @@ public:
 
     Color ambientLight{0.35f, 0.35f, 0.38f, 1.0f};
 
+    // The UI calls this before ImGui::NewFrame: it readies the GL side of ImGui (shaders, font
+    // texture) when there is a window. Headless it does nothing.
+    void NewImGuiFrame();
+
     // Called after the 3D pass, in the order added, before ImGui's draw data.
     using Overlay = std::function<void()>;
     int AddOverlay(Overlay overlay);
@@ -82,6 +86,7 @@ private:
     };
     void DrawCamera(Camera& camera);
     void RenderImGui();
+    bool EnsureImGuiBackend();
     void SaveCapture();
 
     SDL_Window* m_window = nullptr;

@@ -210,3 +210,51 @@ TEST(Particles, AdvanceByHandWhileTheGameIsPausedAndDieAfterTheirLife) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlTest, OverlaysDrawAfterTheCamerasInTheOrderAdded) {
+    MakeCamera("Cam", Color(0, 0, 1), 0.0f);
+    std::vector<int> calls;
+    std::vector<uint8_t> seen;
+    const int first = rs->AddOverlay([&] {
+        calls.push_back(1);
+        rs->ReadPixels(seen); // the 3D pass is already there
+    });
+    rs->AddOverlay([&] { calls.push_back(2); });
+    h.StepFrames(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[2], 255);
+    rs->RemoveOverlay(first);
+    h.StepFrames(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
+}
+
+} // namespace
+
+#include <imgui.h>
+
+namespace {
+
+TEST_F(GlTest, AFinishedImGuiFrameIsDrawnOverTheScene) {
+    MakeCamera("Cam", Color(0, 0, 1), 0.0f);
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(160, 120);
+    unsigned char* font = nullptr;
+    int fw = 0, fh = 0;
+    io.Fonts->GetTexDataAsRGBA32(&font, &fw, &fh);
+    rs->NewImGuiFrame();
+    ImGui::NewFrame();
+    ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(40, 40), IM_COL32(255, 0, 0, 255));
+    ImGui::Render();
+    h.StepFrames(1);
+    const Pixels p = Read();
+    EXPECT_EQ(p.At(10, 110), (std::array<int, 3>{255, 0, 0})); // ImGui's top left is the screen's top left
+    EXPECT_EQ(p.At(100, 10), (std::array<int, 3>{0, 0, 255}));
+    rs->CloseWindow();
+    ImGui::DestroyContext();
+}
+
+} // namespace
