@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 #include "UiTestKit.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiResources.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +140,32 @@ TEST(UiDraw, CanvasBuildsOneDrawListFromTheUiTexture) {
     img->fillAmount = 0.0f;
     h.StepFrames(1);
     EXPECT_EQ(d->TotalVtxCount, 4 * 2);
+}
+
+TEST(UiDraw, PreserveAspectSlicedBordersAndGroupAlpha) {
+    testsupport::Harness h;
+    auto* canvas = MakeCanvas(Vec2(800, 600));
+    auto* group = canvas->gameObject().AddComponent<ui::CanvasGroup>();
+    group->alpha = 0.5f;
+    auto* img = MakeImage("Img", canvas, Vec2(0, 0), Vec2(200, 100));
+    img->SetSprite("UI/Circle"); // square sprite in a 2:1 box
+    img->preserveAspect = true;
+    h.StepFrames(1);
+    ImDrawData* d = h.engine().Service<ui::UiSystem>().drawData();
+    ASSERT_EQ(d->TotalVtxCount, 4);
+    const ImDrawVert* v = d->CmdLists[0]->VtxBuffer.Data;
+    EXPECT_FLOAT_EQ(v[0].pos.x, 50.0f) << "centred square: 100 wide";
+    EXPECT_FLOAT_EQ(v[1].pos.x, 150.0f);
+    EXPECT_EQ((v[0].col >> IM_COL32_A_SHIFT) & 0xFF, 128u) << "the group halves the alpha";
+
+    img->preserveAspect = false;
+    img->SetSprite("UI/Rounded");
+    img->type = ui::Image::Type::Sliced;
+    h.StepFrames(1);
+    EXPECT_EQ(d->TotalVtxCount, 9 * 4);
+    // The left column keeps the 16-pixel border.
+    EXPECT_FLOAT_EQ(d->CmdLists[0]->VtxBuffer[1].pos.x, 16.0f);
+    group->alpha = 0.0f;
+    h.StepFrames(1);
+    EXPECT_EQ(d->TotalVtxCount, 0) << "an invisible group draws nothing";
 }
