@@ -1,5 +1,6 @@
 #include "foundation/uikit/GuiCamera.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "foundation/uikit/MenuHost.h"
 

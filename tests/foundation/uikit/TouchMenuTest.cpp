@@ -277,3 +277,27 @@ TEST_F(TouchButtonTest, ToggleStateIsKeptUnderTheButtonsPathAndTheDelayHasAFloor
 }
 
 } // namespace
+
+#include "engine/core/Layers.h"
+#include "foundation/uikit/GuiCamera.h"
+#include "foundation/uikit/GuiObjects.h"
+
+namespace {
+
+TEST_F(TouchMenuTest, GuiObjectsSpreadTheMenuForTheScreenAndGuiCameraRegistersItself) {
+    engine::RenderSystem::Get().SetScreenSize(1920, 1080);
+    engine::Layers::Get().SetName(13, "GUI");
+    auto* root = engine::GameObject::Create("Menu layout");
+    auto* child = engine::GameObject::Create("Button", &root->transform());
+    child->transform().SetLocalPosition(Vec3(2, 1, 3));
+    root->SetActive(false); // Awake waits for activation, after the children exist
+    root->AddComponent<GuiObjects>();
+    root->SetActive(true);
+    EXPECT_NEAR(child->transform().localPosition().x, 2.0f * (1920.0f / 1080.0f) / (960.0f / 640.0f), 1e-4f);
+    EXPECT_EQ(child->transform().localPosition().y, 1.0f);
+    EXPECT_EQ(child->layer(), 13);
+    cam->gameObject().AddComponent<GuiCamera>();
+    EXPECT_EQ(host->guiCamera, cam);
+}
+
+} // namespace
