@@ -98,7 +98,14 @@ void Text::Draw(UiDrawContext& ctx) {
 }
 
 Vec2 Text::PreferredSize(float widthLimit) {
-    m_measure.Build(text, SettingsFor(fontSize, wrap ? widthLimit : 0.0f), Engine::Current().Service<UiResources>());
+    // Layout groups ask every pass; measure again only when something changed.
+    const TextLayout::Settings want = SettingsFor(fontSize, wrap ? widthLimit : 0.0f);
+    if (!m_measureValid || !Same(want, m_measured) || m_measuredText != text) {
+        m_measure.Build(text, want, Engine::Current().Service<UiResources>());
+        m_measured = want;
+        m_measuredText = text;
+        m_measureValid = true;
+    }
     return m_measure.size();
 }
 

@@ -44,6 +44,9 @@ private:
 
     TextLayout m_layout;
     TextLayout m_measure;
+    TextLayout::Settings m_measured;
+    std::string m_measuredText;
+    bool m_measureValid = false;
     std::string m_builtText;
     TextLayout::Settings m_built;
     float m_builtHeight = -1.0f;

@@ -18,9 +18,9 @@ struct ContextScope {
 };
 } // namespace
 
-UiGlOverlay::UiGlOverlay(UiResources& resources) : m_resources(resources) {
+UiGlOverlay::UiGlOverlay(UiResources& resources) : m_resources(resources), m_atlas(resources.sharedFontAtlas()) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    m_context = ImGui::CreateContext(&m_resources.fontAtlas());
+    m_context = ImGui::CreateContext(m_atlas.get());
     ImGui::SetCurrentContext(previous);
 }
 
@@ -29,13 +29,13 @@ UiGlOverlay::~UiGlOverlay() {
     {
         ContextScope scope(m_context);
         // The GL objects can only be released while a GL context is current.
-        if (m_ready && SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+        if (m_ready && !m_contextLost && SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
     }
     ImGui::DestroyContext(m_context);
 }
 
 void UiGlOverlay::Draw(ImDrawData& data) {
-    if (!m_context || !data.Valid) return;
+    if (!m_context || m_contextLost || !data.Valid) return;
     ContextScope scope(m_context);
     if (!m_ready) {
         m_ready = ImGui_ImplOpenGL3_Init("#version 330 core");

@@ -3,6 +3,7 @@
 #include <memory>
 
 struct ImDrawData;
+struct ImFontAtlas;
 struct ImGuiContext;
 
 namespace engine::ui {
@@ -19,11 +20,16 @@ public:
     UiGlOverlay& operator=(const UiGlOverlay&) = delete;
 
     void Draw(ImDrawData& data);
+    // The GL context the backend objects live in is gone (the renderer closed or died): they are
+    // forgotten, not released.
+    void ContextLost() { m_contextLost = true; }
 
 private:
     UiResources& m_resources;
+    std::shared_ptr<ImFontAtlas> m_atlas; // the context points at it until it is destroyed
     ImGuiContext* m_context = nullptr;
     bool m_ready = false;
+    bool m_contextLost = false;
     int m_uploadedVersion = -1;
 };
 

@@ -45,7 +45,7 @@ void Blit(uint32_t* tex, int texWidth, const ImFontAtlasCustomRect& r, const std
 }
 } // namespace
 
-UiResources::UiResources() : m_atlas(std::make_unique<ImFontAtlas>()) {
+UiResources::UiResources() : m_atlas(std::make_shared<ImFontAtlas>()) {
     AddBuiltinSprites();
 }
 UiResources::~UiResources() = default;

@@ -42,6 +42,11 @@ public:
     bool built() const { return m_built; }
     int version() const { return m_version; }
     ImFontAtlas& fontAtlas();
+    // For holders that may outlive this service (the GL overlay's ImGui context).
+    std::shared_ptr<ImFontAtlas> sharedFontAtlas() {
+        Build();
+        return m_atlas;
+    }
     // The closest baked font at or above `size` (the largest when none is).
     ImFont* Font(FontStyle style, float size);
     Vec2 whiteUv();
@@ -56,7 +61,7 @@ private:
     };
     void AddBuiltinSprites();
 
-    std::unique_ptr<ImFontAtlas> m_atlas;
+    std::shared_ptr<ImFontAtlas> m_atlas;
     std::deque<SpriteAtlas> m_atlases;
     std::vector<PendingSprite> m_sprites;
     ImFont* m_fonts[4][std::size(FONT_SIZES)] = {};

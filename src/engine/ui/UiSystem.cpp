@@ -264,9 +264,24 @@ void UiSystem::AttachOverlay() {
     auto* r = Engine::Current().FindService<RenderSystem>();
     if (!r || !r->hasWindow()) return;
     m_overlay = std::make_shared<UiGlOverlay>(resources());
+    // Owned by the renderer's overlay: when the renderer goes, the GL context went with it.
+    struct RendererLifetime {
+        std::weak_ptr<UiGlOverlay> overlay;
+        ~RendererLifetime() {
+            if (auto o = overlay.lock()) o->ContextLost();
+        }
+    };
+    auto lifetime = std::make_shared<RendererLifetime>();
+    lifetime->overlay = m_overlay;
     // The renderer draws overlays after this phase, so the lists built above go out this frame.
-    m_overlayHandle = r->AddOverlay([weak = std::weak_ptr<UiGlOverlay>(m_overlay), data = m_drawData.get()] {
-        if (auto overlay = weak.lock()) overlay->Draw(*data);
+    m_overlayHandle = r->AddOverlay([lifetime, r, data = m_drawData.get()] {
+        auto overlay = lifetime->overlay.lock();
+        if (!overlay) return;
+        if (!r->hasWindow()) {
+            overlay->ContextLost();
+            return;
+        }
+        overlay->Draw(*data);
     });
 }
 
