@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -21,7 +22,8 @@ int GameApp::RunLoop(engine::Engine& eng, engine::RenderSystem& renderer) {
     scenes::RegisterAll();
     eng.scenes().LoadScene("Init");
     const bool windowed = !m_options.headless;
-    if (windowed) eng.scenes().LoadScene("TableView", engine::LoadSceneMode::Additive);
+    // Until the start-up flow leads to a match, the window opens on the practice table.
+    if (windowed) eng.scenes().LoadScene("Game", engine::LoadSceneMode::Additive);
     const double frame = 1.0 / engine::ApplicationInfo::Get().targetFrameRate;
     const bool capture = windowed && !m_options.screenshot.empty();
     // A screenshot without a frame count is taken of the first frame.
@@ -63,6 +65,7 @@ int GameApp::Run() {
     {
         engine::Engine eng(clock);
         eng.Service<engine::Input>();
+        eng.Service<engine::AudioSystem>();
         auto& renderer = eng.Service<engine::RenderSystem>();
         renderer.SetScreenSize(m_options.width, m_options.height);
         const bool windowed = !m_options.headless;
