@@ -99,6 +99,8 @@ bool DataTableStore::ReadWithFallback(const std::string& path, TableSet& out) {
 }
 
 bool DataTableStore::Load() {
+    // A save still queued holds an older state: written after the read, it would put that state back.
+    WaitForSaves();
     const std::string path = DataPath();
     std::lock_guard file(m_fileMutex);
     return ReadWithFallback(path, m_tables);
@@ -118,6 +120,7 @@ Routine DataTableStore::LoadAsync() {
         std::atomic<bool> done{false};
     };
     auto job = std::make_shared<Job>();
+    WaitForSaves();
     if (m_loader.joinable()) m_loader.join();
     const std::string path = DataPath();
     m_loader = std::thread([this, job, path] {
@@ -125,9 +128,11 @@ Routine DataTableStore::LoadAsync() {
         job->ok = ReadWithFallback(path, job->tables);
         job->done.store(true, std::memory_order_release);
     });
+    const std::thread::id loader = m_loader.get_id();
     while (!job->done.load(std::memory_order_acquire))
         co_await NextFrame{};
-    m_loader.join();
+    // A later load may have joined this reader already and started its own.
+    if (m_loader.get_id() == loader) m_loader.join();
     m_tables = std::move(job->tables);
     loaded.Fire();
 }

@@ -68,9 +68,9 @@ public:
     TableSet& tables() { return m_tables; }
     void Clear() { m_tables.Clear(); }
 
-    // Loads the working copy. A file that can't be read is moved aside to "<path>.corrupt" and the
-    // last good copy ("<path>.bak", kept at every good load) is restored in its place; false when
-    // nothing could be read (the tables are then empty).
+    // Loads the working copy, once the saves already requested are on disk. A file that can't be
+    // read is moved aside to "<path>.corrupt" and the last good copy ("<path>.bak", kept at every
+    // good load) is restored in its place; false when nothing could be read (the tables are then empty).
     bool Load();
     // Reads another file (a shipped copy) as it is: no backup, nothing moved.
     bool LoadFrom(const std::string& path);

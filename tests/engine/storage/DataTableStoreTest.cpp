@@ -243,3 +243,44 @@ TEST(DataTableStore, SaveAsyncRoutineEndsWhenWritten) {
     EXPECT_TRUE(check.Load());
     EXPECT_EQ(check.Get<bool>("cues", "starter", "Purchased"), true);
 }
+
+TEST(DataTableStore, LoadAfterAnAsyncSaveReadsWhatThatSaveWrote) {
+    testsupport::Harness h;
+    DataTableStore s("p.db");
+    for (int i = 0; i < 3000; ++i)
+        s.Add("big", "e" + std::to_string(i), "v", int32_t{i});
+    s.Add("stats", "n", "v", int32_t{1});
+    ASSERT_TRUE(s.Save());
+    for (int round = 2; round <= 6; ++round) {
+        SCOPED_TRACE(round);
+        s.Set("stats", "n", "v", int32_t{round});
+        s.SaveAsync();
+        s.Set("stats", "n", "v", int32_t{100 + round});
+        s.SaveAsync(); // queued behind the one in flight
+        ASSERT_TRUE(s.Load());
+        EXPECT_EQ(s.Get<int32_t>("stats", "n", "v"), 100 + round);
+        s.WaitForSaves();
+        DataTableStore disk("p.db");
+        ASSERT_TRUE(disk.Load());
+        EXPECT_EQ(disk.Get<int32_t>("stats", "n", "v"), s.Get<int32_t>("stats", "n", "v"));
+    }
+}
+
+TEST(DataTableStore, TwoAsyncLoadsAtOnceBothFinish) {
+    testsupport::Harness h;
+    {
+        DataTableStore w("g.db");
+        Fill(w);
+        ASSERT_TRUE(w.Save());
+    }
+    LogCapture log;
+    DataTableStore s("g.db");
+    int fired = 0;
+    s.loaded.Add([&] { ++fired; });
+    auto first = h.engine().StartRoutine(s.LoadAsync());
+    auto second = h.engine().StartRoutine(s.LoadAsync());
+    ASSERT_TRUE(StepUntil(h, [&] { return first.IsFinished() && second.IsFinished(); }));
+    EXPECT_EQ(fired, 2);
+    EXPECT_FALSE(log.Contains("[Routine]"));
+    EXPECT_EQ(s.Get<int32_t>("cues", "starter", "Level"), 3);
+}
