@@ -14,13 +14,17 @@
 namespace engine {
 
 LocalCloudService::~LocalCloudService() {
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard lock(m_mutex);
-        threads.swap(m_threads);
+    // A completion may ask for the next step (defaults, then a fetch) while we wait: wait for those too.
+    for (;;) {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(m_mutex);
+            threads.swap(m_threads);
+        }
+        if (threads.empty()) return;
+        for (auto& t : threads)
+            t.join();
     }
-    for (auto& t : threads)
-        t.join();
 }
 
 void LocalCloudService::Run(std::function<void()> work) {
