@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "match/MatchScene.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/TableBuilder.h"
 #include "table/BallController.h"
@@ -70,6 +71,8 @@ void GameScene::Build(const TableConfig& config) {
         holes.push_back(hole);
     }
 
+    GameManager* referee = MatchScene::AddReferee(holes);
+
     GameObject* cueObject = GameObject::Create("CueController");
     cueObject->SetActive(false);
     cueObject->AddComponent<engine::AudioSource>()->playOnAwake = false;
@@ -94,6 +97,7 @@ void GameScene::Build(const TableConfig& config) {
     cueObject->SetActive(true);
     for (HoleController* hole : holes)
         hole->cueController = cue;
+    MatchScene::AttachCue(referee, *cue);
 }
 
 } // namespace scenes

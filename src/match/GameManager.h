@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "table/Referee.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+class CueFSMController;
+class ServerController;
+class UndoOffer;
+
+// The referee of the match scene: the rule, the groups, the per-shot foul and turn flags, the
+// shot clock, the score and the result. The table reports every contact and pot; the cue
+// controller's end of shot reads the flags to pass or keep the turn.
+class GameManager : public Referee {
+public:
+    struct UnlockDovra {
+        int level = 0;
+        std::vector<engine::GameObject*> targets;
+    };
+
+    // Scene settings.
+    UndoOffer* undoController = nullptr;
+    std::vector<UnlockDovra> unlockByLevel;
+    bool openPopupWhenBack = true;
+    float openPopupWhenBackDelay = 0.5f;
+    float scoreCapForPointsGame = 1.1f;
+    bool invertTurnIfPottedOnWrongTurn = false;
+    bool startWithTimerOn = true;
+    float shotTime = 30.0f;
+    float onPotScore = 10.0f;
+    float comboBonusScoreModifier = 0.0f;
+    float movesBonusScoreModifier = 0.0f;
+    int freeReplayLevels = 5;
+    bool loseIfPotWhiteBall = true;
+    bool loseIfPotEnemyBall = true;
+    engine::GameObject* playerTurnAnimation = nullptr;
+    engine::GameObject* enemyTurnAnimation = nullptr;
+    engine::GameObject* ballTypeMessageRoot = nullptr;
+    std::string ballTypeMessage; // the group message as shown; its first text is the format
+    std::string BallTypeMessageFormat;
+
+    // Match state beyond what the table reads.
+    float MaxScore = 0.0f;
+    float TotalPlayerTime = 0.0f;
+    float ShotOutSpeed = 1.0f;
+    bool ShotInProgress = false;
+    bool ForceWin = false;
+    bool ForceLose = false;
+    bool IsWinner = false;
+    bool IsGameFinished = false;
+    int PlayerPoints = 0;
+    int OtherPoints = 0;
+    bool QuickEnd = false;
+    std::string SubText; // the HUD's goal and time lines as last written
+    // The points written on each pocket's label, by pocket id; empty for none.
+    std::string PointLabel(int holeId) const;
+
+    engine::Event<BallController*> onPotValid;
+    engine::Event<BallController*> onPotInvalid;
+    engine::Event<bool> onTurnChange;
+    engine::Event<bool> onTurnContinue;
+    engine::Event<bool> onGameEnd;
+    engine::Event<> onGameExit;
+
+    BallType GetBallType() const { return ballType; }
+    GameRule GetGameRule() const { return gameRule; }
+    CueController* CueControllerOrNull() const { return cueController.Get(); }
+    float Score() const { return m_score; }
+    int StarsComplete() const { return 0; }
+    bool AchievePrecision() const;
+    bool IsLastBall() const;
+    int usedGhost() const { return m_usedGhost; }
+    int usedUndo() const { return m_usedUndo; }
+    int usedGlove() const { return m_usedGlove; }
+    int usedExtraBalls() const { return m_usedExtraBalls; }
+
+    // Lifecycle.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Set-up and scene queries.
+    void SetupGameRule();
+    HoleController* FindHoleById(int holeId) const override;
+    std::vector<HoleController*> GetHoles(bool openOnly) const;
+    void ShowGameInfo(const std::string& text, float visibleTime = 0.0f);
+    void ShowGameInfoError(const std::string& info, float visibleTime) override;
+    void HideGameInfo();
+    void HideGameInfoError() override;
+    void PauseGame() { GamePaused = true; }
+    void ResumeGame() { GamePaused = false; }
+    void SetGameState(bool value) { GamePaused = value; }
+
+    // Contacts and pots.
+    void BallCollision(BallController& ball, const engine::Collision& collision) override;
+    bool ValidateMovement(BallController* ball, bool remainedBlackBall, BallType ballTarget) const override;
+    void PotBall(HoleController& hole, BallController& ball) override;
+    // The same pot without a pocket (the magic glove): always the player's, during a shot.
+    void PotBallWithoutHole(BallController& ball);
+    void SetBallType(BallType type);
+    void ResetBall(BallController& ball);
+    void ShowNoBalls();
+
+    // Clock, turns and score.
+    void OnShot() override;
+    void StartCalculateShotTime(float time) override;
+    void SetCalculateShotTime(bool value);
+    void PauseCalculatingTime() override { SetCalculateShotTime(false); }
+    void ResumeCaulculatingTime() override { SetCalculateShotTime(true); }
+    void ToggleCalculatingTime() { SetCalculateShotTime(!CalculateShotTime); }
+    void StopCalculateShotTime();
+    void ResetShotTime() { ShotCurrentTime = shotTime + 1.0f; }
+    void TurnChanged(bool isPlayerTurn) override;
+    void TurnContinue(bool isPlayerTurn) override;
+    void RemoveTurn(int removeCount) override;
+    int ShotsCount() const { return shotsCount; }
+    void SetShotsCount(int value);
+    float CalcScore(int ballPotted, int comboCount, int movesRemaining, bool halfPotScore) const;
+    void LerpScore(float from, float to, float speed);
+    void SetScore(float newScore) { LerpScore(m_score, newScore, 1.0f); }
+    void ValidatePoolPoints() override;
+
+    // End of the match.
+    void ActivateMenuButtons(bool value, bool cachedIsMyQueue) override;
+    void SendLevelEndEvent(bool forfeit);
+    void GameFinished(bool isWinner, int bet, bool forfeit, int matchExp);
+    void GameForfeited();
+    static void RemoveRewardedCue();
+
+private:
+    struct Pot {
+        bool player = false;
+        bool duringShot = false;
+    };
+    Pot Attribute() const;
+    void PotCueBall(BallController& ball, const Pot& pot);
+    bool PotOtherRules(HoleController* hole, BallController& ball, const Pot& pot);
+    bool PotStandard(BallController& ball, const Pot& pot);
+    void CountGroups();
+    void LoseByFoul();
+    void WinNow();
+    void OnceAtNextTurnEvent(std::function<void()> action);
+    void OnTurnEvent();
+    bool LegalForShooter(const BallController& ball, bool playerShoots) const;
+    int CountFor(bool player) const;
+    void UpdateClock(float dt);
+    void UpdateSubText();
+    engine::Routine RespotRoutine(BallController* ball);
+    engine::Routine ScoreRoutine(float from, float to, float speed);
+    engine::Routine PrecisionRoutine();
+    ServerController* Holder() const;
+    CueFSMController* Fsm() const;
+
+    float m_score = 0.0f;
+    engine::RoutineHandle m_scoreRoutine;
+    int m_usedExtraBalls = 0, m_usedGhost = 0, m_usedUndo = 0, m_usedGlove = 0;
+    std::vector<std::function<void()>> m_atNextTurnEvent;
+    // What happened in the shot now being played; a new stroke starts afresh.
+    bool m_cuePottedThisShot = false;
+    bool m_firstContactLegal = false;
+    bool m_groupsSetThisShot = false;
+    bool m_blackPottedThisShot = false;
+    // Who put the black down, once it is down: it counts for that side's group only.
+    int m_blackPottedBy = 0; // 0 not down, 1 the player, -1 the opponent
+    std::vector<std::pair<int, std::string>> m_pointLabels;
+};

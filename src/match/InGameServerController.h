@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/framework/Singleton.h"
+
+class CueController;
+
+// The online match's watchdog: the opponent's message rate while its shot is replayed, and the
+// flags the end of an online match reads. Against the computer and in practice there is none.
+class InGameServerController : public Plimber::Singleton<InGameServerController> {
+public:
+    static constexpr float MESSAGES_TIMEOUT = 4.41f;
+
+    CueController* m_cue = nullptr;
+    bool fromCrash = false;
+    bool cachedMyQueue = false;
+    bool cachedMoveInTable = false;
+    bool cachedNeedToChangeQueue = false;
+    bool otherDisconnected = false;
+    float messagesDelay = 0.0f;
+
+    bool otherForfeit() const { return m_otherForfeit; }
+    void otherForfeit(bool value) { m_otherForfeit = value; }
+    bool quiting() const { return m_quiting; }
+    void quiting(bool value) { m_quiting = value; }
+    // No transport tracks the opponent's presence in this build.
+    bool opponentConnected() const { return false; }
+    void opponentConnected(bool) {}
+
+    void Awake() override;
+    void Start() override;
+
+    void StartMessagesFrequencyCheck();
+    void StopMessagesFrequencyCheck();
+    void ReceivedMessage();
+    void QuitGame();
+
+private:
+    engine::Routine CheckMessagesFrequency();
+
+    bool m_otherForfeit = false;
+    bool m_quiting = false;
+    engine::RoutineHandle m_check;
+};

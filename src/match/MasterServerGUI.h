@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "match/RpcArgument.h"
+
+#include <string>
+
+// Where the match state holder would reach a network transport. This build has none: it never
+// connects and drops every send. Its one live duty is publishing the holder and the computer
+// opponent of its own object whenever that object is enabled.
+class MasterServerGUI : public engine::Behaviour {
+public:
+    std::string gameName = "Player Name";
+
+    static bool connected() { return false; }
+    static void Connect() {}
+    static void Disconnect() {}
+    static void DisconnectOnBoot() {}
+
+    void Awake() override;
+    void OnEnable() override;
+
+    void SendRPCToServer(const std::string& message, const RpcArguments& args);
+    void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args);
+    void SetCoinsToPlayer(int networkPlayer, int coins);
+    void ShowGUI() {}
+    void ShowServerGUI() {}
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/framework/Singleton.h"
+#include "table/CueController.h"
+
+#include <cstdint>
+#include <string>
+
+class GameManager;
+class HoleController;
+
+namespace Korvane::Core::Combo {
+
+// Counts consecutive valid pots of the match scene: the combo text from the second, and the
+// count the referee reads for the score and the shot limit.
+class PotComboController : public Plimber::Singleton<PotComboController> {
+public:
+    GameManager* gameManager = nullptr;
+    std::string comboText; // "COMBO nn" as last shown
+
+    // The running count; 0 without a combo counter in the scene.
+    static int Combo() { return hasInstance() ? instance()->m_combo : 0; }
+    static bool IsOnCombo() { return Combo() > 2; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnBallPotted(HoleController* hole, bool valid);
+    void EndShot(const CueController::HitBallEvent& shot);
+    void OnTurn(bool myTurn);
+    void OnGameEnd(bool isWinner);
+    void ResetCombo();
+    void OnCombo();
+    void DisplayComboEffect();
+    void EnableLuckyHole() {}
+    void DisableLuckyHole() { m_luckyHole = nullptr; }
+
+private:
+    void Follow(GameManager* referee);
+
+    uint8_t m_combo = 0;
+    bool m_lastTurnPoted = false;
+    bool m_lastTurn = true;
+    HoleController* m_luckyHole = nullptr;
+    GameManager* m_followed = nullptr;
+};
+
+} // namespace Korvane::Core::Combo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "match/HolesTypes.h"
+#include "match/RpcArgument.h"
+#include "table/MatchStateHolder.h"
+
+#include <string>
+#include <vector>
+
+class ComputerOpponent;
+class MasterServerGUI;
+class ServerMessenger;
+
+// The match state holder: carries one match across the scene change (its definition, both
+// players, the prize, whose turn it is, the last result) and owns the turn switch.
+class ServerController : public MatchStateHolder {
+public:
+    struct HolePoints {
+        int id = 0;
+        int points = 0;
+    };
+
+    // The published holder (MatchStateHolder::serverController() as this type) and the computer
+    // opponent beside it; null in practice.
+    static ServerController* instance();
+    static ComputerOpponent* logicAI;
+
+    ServerMessenger* serverMessenger = nullptr;
+    MasterServerGUI* masterServerGUI = nullptr;
+    // The computer opponent of this server object; published with the holder.
+    ComputerOpponent* computerOpponent = nullptr;
+
+    bool isFirstPlayer = false;
+    bool isSecondPlayer = false;
+    int myNetworkPlayer = 0;
+    int myLevel = -1;
+    int otherLevel = -1;
+    std::string otherImageURL;
+    int startingShotPlayer = 0;
+    int prize = 20;
+    int coins = 500;
+    int otherCoins = 500;
+    int highScore = 0;
+    int otherHighScore = 0;
+    int minCoins = 10;
+    int maxCoins = 100000000;
+    bool menuButtonsIsActive = false;
+    bool LastGameWinner = false;
+    engine::Event<> onReceivedName;
+
+    // The match definition and reward of the current match.
+    bool hasDetails = false;
+    GameRule rule = GameRule::Standard;
+    int roomIdValue = -1;
+    std::string roomKey;
+    bool aiBotValue = false;
+    int table = 0;
+    float tableStatusMultiplier = 1.0f;
+    float timeLimit = 0.0f;
+    int PointsTarget = 0;
+    HolesTypes holeTypes = HolesTypes::None;
+    std::vector<int> blockedHoles;
+    std::vector<HolePoints> PointsPerHole;
+    // The formation has a black; true without a named formation.
+    bool HasBlackBall = true;
+    int matchXP = 0;
+    int goldReward = 0;
+
+    ServerController();
+
+    GameRule gameRule() const override { return rule; }
+    int LevelNumber() const { return careerLevel; }
+    int roomId() const { return hasDetails ? roomIdValue : -1; }
+    bool aiBot() const { return hasDetails && aiBotValue; }
+
+    void Awake() override;
+    void ChangeQueue(bool myTurn) override;
+    void OnChanghAllIsSleeping(int otherPlayer) override;
+    void ShotWithAI() override;
+    static void ChangeQueueEvent(bool myTurn);
+    void ResetLocaPlayerStatus();
+
+    void SendRPCToServer(const std::string& message, const RpcArguments& args);
+    void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args);
+};

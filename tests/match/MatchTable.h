@@ -1,0 +1,133 @@
+#pragma once
+
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/VectorMath.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/ComputerOpponent.h"
+#include "match/GameManager.h"
+#include "match/InGameGui.h"
+#include "match/MasterServerGUI.h"
+#include "match/ServerController.h"
+#include "match/ServerMessenger.h"
+#include "scenes/SceneRegistry.h"
+#include "support/Harness.h"
+#include "table/BallController.h"
+#include "table/CueController.h"
+#include "table/CueFSMController.h"
+#include "table/HoleController.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace matchtest {
+
+using engine::Vec3;
+constexpr float R = 0.35f;
+
+// The in-match interface as a recorder.
+class RecordingGui : public InGameGui {
+public:
+    std::vector<std::string> infos, errors;
+    int postMatches = 0;
+    bool postMatchWon = false;
+    bool uiInScreen() const override { return false; }
+    bool NeedToPause() const override { return false; }
+    void OnChageQueue(bool) override {}
+    void ShowGameInfo(const std::string& text, float, bool isError) override {
+        (isError ? errors : infos).push_back(text);
+    }
+    void HideGameInfo() override {}
+    void UpdateShotsCounterUI() override {}
+    void ShotsCounterAnimation(int) override {}
+    void UpdatePointLimit() override {}
+    void UpdateSubText(const std::string&) override {}
+    void ShowPostMatch(GameManager&, bool won) override {
+        ++postMatches;
+        postMatchWon = won;
+    }
+};
+
+// The persistent controller and server object a start-up makes, then the real match scene.
+class MatchTable {
+public:
+    // `setUp` fills the holder before the match scene loads.
+    explicit MatchTable(const std::function<void(ServerController&)>& setUp = {}) {
+        InGameGui::SetCurrent(&gui);
+        engine::GameObject* controller = engine::GameObject::Create("Controller");
+        engine::DontDestroyOnLoad(controller);
+        menu = controller->AddComponent<Rackline::CustomMenu::MenuController>();
+        menu->playWithAI = true;
+        MenuControllerGenerator::SetController(menu);
+        engine::GameObject* server = engine::GameObject::Create("Server", &controller->transform());
+        server->SetActive(false);
+        server->AddComponent<MasterServerGUI>();
+        holder = server->AddComponent<ServerController>();
+        server->AddComponent<ServerMessenger>();
+        server->SetActive(true);
+        if (setUp) setUp(*holder);
+        h.StepFrames(1, 0.02);
+        scenes::RegisterAll();
+        h.engine().scenes().LoadScene("Game");
+        h.StepFrames(3, 0.02);
+        cue = h.engine().FindObjectOfType<CueController>(true);
+        referee = h.engine().FindObjectOfType<GameManager>(true);
+    }
+    ~MatchTable() {
+        InGameGui::SetCurrent(nullptr);
+        ServerController::logicAI = nullptr;
+    }
+
+    BallController& ball(int id) const { return *cue->startBallControllers.at(static_cast<size_t>(id)); }
+
+    // Only the cue ball and the listed balls stay on the table, at the given spots.
+    void Lay(const Vec3& cueBall, const std::vector<std::pair<int, Vec3>>& balls) {
+        for (int n = 1; n < 16; ++n) {
+            bool kept = false;
+            for (const auto& [id, at] : balls)
+                kept |= id == n;
+            if (kept) continue;
+            BallController& b = ball(n);
+            b.gameObject().SetActive(false);
+            std::erase(cue->BallsInPlay, &b);
+        }
+        ball(0).ResetPosition(cueBall, true);
+        for (const auto& [id, at] : balls)
+            ball(id).ResetPosition(at, true);
+        h.StepFrames(2, 0.02);
+    }
+    // As if the balls had gone down earlier in the match.
+    void MarkPotted(const std::vector<int>& ids) {
+        for (int id : ids) {
+            BallController& b = ball(id);
+            b.gameObject().SetActive(false);
+            std::erase(cue->BallsInPlay, &b);
+            cue->PottedBalls.push_back(&b);
+        }
+        cue->PottedCountAtShot = static_cast<int>(cue->PottedBalls.size());
+    }
+
+    // Strikes the cue ball towards a point, then runs until the shot was handed on or the match ended.
+    bool Shoot(const Vec3& aim, float power) {
+        h.StepFrames(2, 0.02);
+        cue->LookAt(aim);
+        h.StepFrames(1, 0.02);
+        cue->cueDisplacement = power * cue->cueMaxDisplacement;
+        cue->CheckShotCue();
+        if (!cue->shotingInProgress && !cue->EndOfShotRunning()) return false;
+        return h.RunUntil([&] { return holder->menuButtonsIsActive || !cue->EndOfShotRunning(); }, 60.0, 0.02);
+    }
+
+    testsupport::Harness h;
+    RecordingGui gui;
+    Rackline::CustomMenu::MenuController* menu = nullptr;
+    ServerController* holder = nullptr;
+    CueController* cue = nullptr;
+    GameManager* referee = nullptr;
+};
+
+} // namespace matchtest
