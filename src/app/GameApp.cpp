@@ -1,13 +1,14 @@
 #include "app/GameApp.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/PreferenceStore.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/TableLook.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,10 @@ int GameApp::RunLoop(engine::Engine& eng, engine::RenderSystem& renderer) {
     eng.scenes().LoadScene("Init");
     const bool windowed = !m_options.headless;
     // Until the start-up flow leads to a match, the window opens on the practice table.
-    if (windowed) eng.scenes().LoadScene("Game", engine::LoadSceneMode::Additive);
+    if (windowed) {
+        eng.scenes().LoadScene("Game", engine::LoadSceneMode::Additive);
+        scenes::TableLook::Build();
+    }
     const double frame = 1.0 / engine::ApplicationInfo::Get().targetFrameRate;
     const bool capture = windowed && !m_options.screenshot.empty();
     // A screenshot without a frame count is taken of the first frame.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "scenes/SceneRegistry.h"
 #include "scenes/TableLook.h"
 #include "support/Harness.h"
 
