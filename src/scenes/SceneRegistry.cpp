@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/PracticeTable.h"
 #include "scenes/TableLook.h"
 
 namespace scenes {
@@ -12,7 +13,7 @@ void RegisterAll() {
     sm.Register("Init", [](engine::Scene&) {});
     sm.Register("SceneLoader", [](engine::Scene&) {});
     sm.Register("GameStart", [](engine::Scene&) {});
-    sm.Register("Game", [](engine::Scene& scene) { GameScene::Build(scene); });
+    sm.Register("Game", [](engine::Scene& scene) { PracticeTable::Build(scene); });
     // A racked table to look at; the app shows it in a window until the boot flow leads to a match.
     sm.Register("TableView", [](engine::Scene&) { TableLook::BuildTableView(); });
 }

@@ -515,7 +515,7 @@ void CueController::DrawLinesAndSphere() {
 }
 
 void CueController::CalculateShot(bool drawGuideLine) {
-    (void)drawGuideLine; // the lines are drawn by the guide's view, which reads the results below
+    // The lines are drawn by the guide's view (OnCalculateShot), which reads the results below.
     if (!whiteBall || !cuePivot) return;
     const ChalkValues chalk = ChooseChalk();
     currentHitBallController.Reset();
@@ -531,7 +531,10 @@ void CueController::CalculateShot(bool drawGuideLine) {
 
     const uint32_t mask = WallMask | BallMask | ObstacleMask;
     engine::RaycastHit hit;
-    if (!engine::Physics::SphereCast(cuePivot->position(), ballRadius, cueDirection, hit, 1000.0f, mask)) return;
+    if (!engine::Physics::SphereCast(cuePivot->position(), ballRadius, cueDirection, hit, 1000.0f, mask)) {
+        OnCalculateShot.Fire(drawGuideLine, false);
+        return;
+    }
     const bool onBall = hit.collider && hit.collider->gameObject().layer() == engine::Layers::Get().NameToLayer("Ball");
     const float rk = ballRadius * (onBall ? drawBallRadius : 0.9f);
     ghostPosition = hit.point + hit.normal * rk;
@@ -547,6 +550,7 @@ void CueController::CalculateShot(bool drawGuideLine) {
         IsHitBallPointedToHole =
             engine::Physics::Raycast(b, VM::Normalized(b - ghostPosition), holeHit, 1e4f, HoleMask);
     }
+    OnCalculateShot.Fire(drawGuideLine, true);
 }
 
 // The ghost ball's own sweep: what it meets first and how both balls leave that contact.

@@ -139,6 +139,8 @@ public:
     engine::Event<const HitBallEvent&> OnHitBall;
     engine::Event<const PotBallEvent&> OnPotBall;
     engine::Event<BallController*> OnBallSelect;
+    // After each prediction: whether its lines are drawn, and whether the ghost ball met anything.
+    engine::Event<bool, bool> OnCalculateShot;
 
     // Set-up.
     void Awake() override;
