@@ -1,50 +1,109 @@
 #pragma once
 
+#include "boot/PrefabsData.h"
 #include "data/Booster.h"
+#include "data/CasinoData.h"
 #include "data/Chalk.h"
+#include "data/ChatPackData.h"
 #include "data/CueData.h"
+#include "data/CueEquip.h"
+#include "data/CueModel.h"
 #include "data/Item.h"
+#include "data/MatchCardData.h"
+#include "data/PoolTable.h"
+#include "engine/storage/DataTableStore.h"
+#include "foundation/uikit/RandomAudioClip.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-// The catalogue: the authored items and the cues built from the tables. Only what the profile,
-// items and cues read is here so far.
+namespace engine {
+class AudioClip;
+}
+
+// The catalogue ("GameDataSO"): what the designers authored (tables, balls, items, cards, casinos,
+// looks and sounds) and the two table stores, completed from the game-data tables by Init.
 class GameDataBase {
 public:
+    static constexpr const char* ASSET_NAME = "GameDataSO";
+    // Under the assets folder.
+    static constexpr const char* ASSET_PATH = "data/catalogue/GameDataSO.json";
+
+    using CardList = std::vector<std::shared_ptr<MatchCardData>>;
+
+    std::vector<CueEquip> m_cues;
+    std::vector<ChatPackData> m_chatPacks;
+    std::vector<PoolTable> m_tables;
+    std::vector<std::string> m_balls; // ball template names, "Ball (0)" first
+    CardList m_multiplayerMatchData;
+    CardList m_singlePlayerMatchData;
+    std::vector<std::shared_ptr<CasinoData>> casinos; // in map order
+    std::shared_ptr<MatchCardData> m_tutorialLevel = std::make_shared<MatchCardData>();
+    CardList m_carreerMatchData;
+    std::vector<std::pair<std::string, CueModel>> modelRelation;
+    // Sound names by key (a collision layer's name, a cue id, "Shot"); clips load on first use.
+    std::vector<std::pair<std::string, std::vector<std::string>>> audioCollision;
+    std::map<int, std::vector<std::string>> ingameMusic;
+    std::map<std::string, std::string> iapImages;
     // Index 0 is the default chalk, the last the strongest.
     std::vector<std::shared_ptr<Chalk>> chalks;
     std::vector<std::shared_ptr<Booster>> boosters;
     std::vector<std::shared_ptr<Item>> internalPacks;
+    std::unique_ptr<engine::DataTableStore> gameData = std::make_unique<engine::DataTableStore>("gamedata.db");
+    std::unique_ptr<engine::DataTableStore> playerData = std::make_unique<engine::DataTableStore>("playerdata.db");
+    PrefabsData prefabsData;
+    std::vector<std::string> BundleOffers;
     std::vector<std::shared_ptr<CueData>> Cues;
 
+    GameDataBase() = default;
+    GameDataBase(GameDataBase&&) = default;
+    GameDataBase& operator=(GameDataBase&&) = default;
+
+    // The shipped asset, read once per process; the same object on every call. Binds the asset's
+    // stores to Consts where start-up has not bound its own.
+    static GameDataBase* LoadDataBase();
+    static void InitDatabase();
+
+    // Completes the catalogue from the game-data tables (Consts::GameData).
+    void Init();
+    std::vector<std::shared_ptr<CueData>> GenerateCueData() const;
+    std::vector<CueData*> GetCuesForCasino(std::string_view id) const;
+    void InitBundles();
+
     // Chalks, then boosters, then the further packs.
-    std::vector<Item*> Itens() const {
-        std::vector<Item*> all;
-        for (const auto& c : chalks)
-            all.push_back(c.get());
-        for (const auto& b : boosters)
-            all.push_back(b.get());
-        for (const auto& p : internalPacks)
-            all.push_back(p.get());
-        return all;
-    }
+    std::vector<Item*> Itens() const;
     const std::vector<std::shared_ptr<Booster>>& Boosters() const { return boosters; }
+    const std::vector<std::shared_ptr<Chalk>>& Chalks() const { return chalks; }
+    const std::vector<PoolTable>& Tables() const { return m_tables; }
+    const std::vector<std::string>& Balls() const { return m_balls; }
+    const std::vector<std::shared_ptr<CasinoData>>& Casinos() const { return casinos; }
+    const CardList& CarreerMatchData() const { return m_carreerMatchData; }
+    const CardList& SinglePlayerMatchData() const { return m_singlePlayerMatchData; }
+    const CardList& MultiplayerMatchData() const { return m_multiplayerMatchData; }
+    const std::shared_ptr<MatchCardData>& TutorialLevel() const { return m_tutorialLevel; }
+    const std::vector<ChatPackData>& ChatPacks() const { return m_chatPacks; }
+    const PrefabsData& PrefabsDataList() const { return prefabsData; }
+    engine::DataTableStore* GameData() const { return gameData.get(); }
+    engine::DataTableStore* PlayerData() const { return playerData.get(); }
+
+    // Position of that very object in Cues; -1 for one built elsewhere.
+    int GetCueIndex(const CueData* cue) const;
     // An index outside the list gives the first cue; none without cues.
-    CueData* GetCueByIndex(int index) const {
-        if (Cues.empty()) return nullptr;
-        if (index < 0 || index >= static_cast<int>(Cues.size())) index = 0;
-        return Cues[static_cast<size_t>(index)].get();
-    }
-    CueData* FindCue(std::string_view id) const {
-        for (const auto& c : Cues)
-            if (c && c->ID == id) return c.get();
-        return nullptr;
-    }
-    // An unknown id gives the first cue.
-    CueData* GetCueByID(std::string_view id) const {
-        CueData* cue = FindCue(id);
-        return cue ? cue : GetCueByIndex(0);
-    }
+    CueData* GetCueByIndex(int index) const;
+    CueData* FindCue(std::string_view id) const;
+    // An unknown id gives the first cue, with a warning; an empty one the first cue quietly.
+    CueData* GetCueByID(std::string_view id) const;
+    const MatchDetails* GetMPDetailsByIndex(int index) const;
+    const CueModel* GetCueModel(std::string_view cueId) const;
+    // A random clip of the sounds the key maps to; none for an unknown key or a missing sound.
+    std::shared_ptr<engine::AudioClip> GetAudioFX(std::string_view layer) const;
+    Item* GetItem(std::string_view name) const;
+    std::string ToString() const { return {}; }
+
+private:
+    mutable std::map<std::string, Korvane::UI::Inventory::RandomAudioClip, std::less<>> m_clipCache;
 };

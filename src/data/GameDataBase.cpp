@@ -1,0 +1,193 @@
+#include "data/GameDataBase.h"
+
+#include "boot/Consts.h"
+#include "data/CatalogueLoader.h"
+#include "data/CueStats.h"
+#include "data/GameData.h"
+#include "data/GameData_KEYS.h"
+#include "data/PlayerData.h"
+#include "data/TabulaExtension.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "foundation/framework/CoroutineHelper.h"
+
+#include <algorithm>
+#include <filesystem>
+
+using Korvane::Core::GameData_KEYS;
+using Korvane::Core::TabulaExtension;
+
+GameDataBase* GameDataBase::LoadDataBase() {
+    // One asset per process, as a loaded resource is.
+    static std::unique_ptr<GameDataBase> s_asset;
+    if (!s_asset)
+        s_asset = std::make_unique<GameDataBase>(
+            CatalogueLoader::LoadFile(engine::ApplicationInfo::Get().assetsPath + "/" + ASSET_PATH));
+    GameDataBase* asset = s_asset.get();
+    if (Consts::tablesCount <= 0) Consts::tablesCount = static_cast<int>(asset->m_tables.size());
+    if (!Consts::GameData) {
+        Consts::GameData = asset->GameData();
+        Plimber::CoroutineHelper::StartCoroutine(Korvane::Core::GameData::Load(nullptr), ASSET_NAME, true);
+    }
+    if (!Consts::PlayerData) {
+        Consts::PlayerData = asset->PlayerData();
+        Plimber::CoroutineHelper::StartCoroutine(Korvane::Core::PlayerData::Load(nullptr, nullptr, nullptr), ASSET_NAME,
+                                                 true);
+    }
+    return asset;
+}
+
+void GameDataBase::InitDatabase() {
+    if (Consts::gameDB) Consts::gameDB->Init();
+}
+
+std::vector<Item*> GameDataBase::Itens() const {
+    std::vector<Item*> all;
+    all.reserve(chalks.size() + boosters.size() + internalPacks.size());
+    for (const auto& c : chalks)
+        all.push_back(c.get());
+    for (const auto& b : boosters)
+        all.push_back(b.get());
+    for (const auto& p : internalPacks)
+        all.push_back(p.get());
+    return all;
+}
+
+void GameDataBase::Init() {
+    engine::Log::Info("[GameDataBase] Init");
+    for (size_t i = 0; i < m_tables.size(); ++i)
+        m_tables[i].Init(static_cast<int32_t>(i));
+    Cues = GenerateCueData();
+
+    std::vector<std::string> levelIds;
+    if (Consts::GameData)
+        if (const auto* levels = Consts::GameData->Table(GameData_KEYS::levels::TableName))
+            for (size_t i = 0; i < levels->Count(); ++i)
+                levelIds.push_back(levels->KeyAt(i));
+    const int levelCount = static_cast<int>(levelIds.size());
+    CardList cards = m_carreerMatchData;
+    for (size_t i = 0; i < casinos.size(); ++i) {
+        CasinoData& casino = *casinos[i];
+        const int32_t minLevel = i == 0 ? 0 : casinos[i - 1]->MaxLevel();
+        casino.Init(minLevel, GetCuesForCasino(casino.ID()));
+        const bool last = i + 1 == casinos.size();
+        const int end = casino.MaxLevel() < levelCount && !last ? casino.MaxLevel() : levelCount;
+        for (int j = std::max(0, casino.MinLevel()); j < end; ++j) {
+            // Rows beyond the authored cards get a card of their own, with the default formation.
+            if (j >= static_cast<int>(cards.size())) cards.push_back(std::make_shared<MatchCardData>());
+            cards[static_cast<size_t>(j)]->Init(casinos[i], levelIds[static_cast<size_t>(j)]);
+        }
+    }
+    m_carreerMatchData = std::move(cards);
+
+    for (Item* item : Itens())
+        item->Init();
+
+    using S = GameData_KEYS::cue_stats;
+    if (Consts::GameData)
+        if (const auto* stats = Consts::GameData->Table(S::TableName))
+            for (size_t i = 0; i < stats->Count(); ++i) {
+                const std::string& key = stats->KeyAt(i);
+                if (key == S::entries::legendary) {
+                    const CueStats legendary(Consts::GameData, key);
+                    Consts::MaxStats = legendary.StatOnLevel(legendary.MaxLevel);
+                } else if (key == S::entries::common) {
+                    Consts::MinStats = CueStats(Consts::GameData, key).StatOnLevel(0);
+                }
+            }
+    InitBundles();
+}
+
+std::vector<std::shared_ptr<CueData>> GameDataBase::GenerateCueData() const {
+    std::vector<std::shared_ptr<CueData>> cues;
+    if (!Consts::GameData) return cues;
+    const auto* table = Consts::GameData->Table(GameData_KEYS::cues::TableName);
+    for (size_t p = 0; table && p < table->Count(); ++p)
+        cues.push_back(std::make_shared<CueData>(Consts::GameData, table->KeyAt(p), static_cast<int32_t>(p + 1)));
+    return cues;
+}
+
+std::vector<CueData*> GameDataBase::GetCuesForCasino(std::string_view id) const {
+    std::vector<CueData*> found;
+    for (const auto& cue : Cues)
+        if (cue && cue->LevelToUnlockCasino == id) found.push_back(cue.get());
+    return found;
+}
+
+void GameDataBase::InitBundles() {
+    using B = GameData_KEYS::bundles;
+    std::vector<std::pair<std::string, int32_t>> offers;
+    engine::DataTableStore* store = Consts::GameData;
+    const auto* table = store ? store->Table(B::TableName) : nullptr;
+    for (size_t i = 0; table && i < table->Count(); ++i) {
+        const std::string key = table->KeyAt(i);
+        const auto type = TabulaExtension::Get<std::string>(store, B::TableName, key, B::collumns::offerType,
+                                                            std::string(B::saleTypes::common), true);
+        if (type != B::saleTypes::offer) continue;
+        offers.emplace_back(key,
+                            TabulaExtension::Get<int32_t>(store, B::TableName, key, B::collumns::order, 999, true));
+    }
+    std::stable_sort(offers.begin(), offers.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    BundleOffers.clear();
+    for (auto& [key, order] : offers)
+        BundleOffers.push_back(std::move(key));
+}
+
+int GameDataBase::GetCueIndex(const CueData* cue) const {
+    for (size_t i = 0; i < Cues.size(); ++i)
+        if (Cues[i].get() == cue && cue) return static_cast<int>(i);
+    return -1;
+}
+
+CueData* GameDataBase::GetCueByIndex(int index) const {
+    if (Cues.empty()) return nullptr;
+    if (index < 0 || index >= static_cast<int>(Cues.size())) index = 0;
+    return Cues[static_cast<size_t>(index)].get();
+}
+
+CueData* GameDataBase::FindCue(std::string_view id) const {
+    for (const auto& c : Cues)
+        if (c && c->ID == id) return c.get();
+    return nullptr;
+}
+
+CueData* GameDataBase::GetCueByID(std::string_view id) const {
+    if (id.empty()) return GetCueByIndex(0);
+    if (CueData* cue = FindCue(id)) return cue;
+    engine::Log::Warning("[GameDataBase] Can't find " + std::string(id) + " will return default");
+    return GetCueByIndex(0);
+}
+
+const MatchDetails* GameDataBase::GetMPDetailsByIndex(int index) const {
+    for (const auto& card : m_multiplayerMatchData)
+        if (card && card->details().id() == index) return &card->details();
+    return nullptr;
+}
+
+const CueModel* GameDataBase::GetCueModel(std::string_view cueId) const {
+    for (const auto& [id, model] : modelRelation)
+        if (id == cueId) return &model;
+    return nullptr;
+}
+
+std::shared_ptr<engine::AudioClip> GameDataBase::GetAudioFX(std::string_view layer) const {
+    auto cached = m_clipCache.find(layer);
+    if (cached == m_clipCache.end()) {
+        const auto entry =
+            std::find_if(audioCollision.begin(), audioCollision.end(), [&](const auto& e) { return e.first == layer; });
+        if (entry == audioCollision.end()) return nullptr;
+        Korvane::UI::Inventory::RandomAudioClip set;
+        const std::string folder = engine::ApplicationInfo::Get().buildAssetsPath + "/sounds/";
+        for (const std::string& name : entry->second)
+            if (auto clip = engine::AudioClip::LoadWav(folder + name + ".wav")) set.clips.push_back(std::move(clip));
+        cached = m_clipCache.emplace(std::string(layer), std::move(set)).first;
+    }
+    return cached->second.GetRandom();
+}
+
+Item* GameDataBase::GetItem(std::string_view name) const {
+    for (Item* item : Itens())
+        if (item->name == name) return item;
+    return nullptr;
+}
