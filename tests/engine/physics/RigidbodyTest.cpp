@@ -165,10 +165,11 @@ TEST(Rigidbody, DestroyingBodiesAndCollidersMidPlayLeavesTheWorldSound) {
     ASSERT_EQ(log->Count("enter", "A"), 1);
     Destroy(&a->gameObject());
     // Without its body the ball stays as a fixed obstacle.
+    GameObject& cObject = c->gameObject();
     Destroy(c);
     Step(h, 30);
-    EXPECT_EQ(c->gameObject().GetComponent<Rigidbody>(), nullptr);
-    GameObject& cObject = *Engine::Current().Find("C");
+    EXPECT_EQ(cObject.GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(Engine::Current().Find("C"), &cObject);
     EXPECT_NEAR(cObject.transform().position().x, 3.0f, 1e-4f);
     EXPECT_LT(b->position().x, 3.0f - 2 * BALL_RADIUS + 0.05f) << "B stopped by C";
     RaycastHit hit;
