@@ -21,6 +21,15 @@ public:
 
     void Update() override;
     void LateUpdate() override;
+
+private:
+    // A press that lands on the screen's UI belongs to the UI until it is released: the table
+    // beneath sees neither its down, its drag nor its up. A press that began on the table is
+    // always released here, wherever the pointer is, so no drag is left hanging.
+    void Refresh() const;
+    mutable long m_frame = -1;
+    mutable bool m_pressOnUi = false;
+    mutable bool m_releaseOnUi = false;
 };
 
 } // namespace Rackline::CustomMenu

@@ -10,7 +10,10 @@
 #include "foundation/uikit/CircularSlider.h"
 #include "foundation/uikit/MenuHost.h"
 #include "foundation/uikit/MenuTouch.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "support/Harness.h"
+#include "engine/ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,31 @@ TEST_F(TouchMenuTest, ADragAcrossTheTableReachesListenersAsTouchDragAndRelease) 
     ASSERT_EQ(drags.size(), 4u) << "one drag per held frame, the down frame included";
     EXPECT_NEAR(drags.front().x, -4.0f, 1e-3f);
     EXPECT_NEAR(drags.back().z, 3.0f, 1e-3f);
+}
+
+TEST_F(TouchMenuTest, APressOnTheScreenUiNeverReachesTheTableButAReleaseOverItStillEndsATableDrag) {
+    engine::Engine::Current().Service<engine::ui::UiSystem>().SetScreenSize(Vec2(800, 600));
+    auto* canvas = uitest::MakeCanvas(Vec2(800, 600));
+    uitest::MakeImage("Power slider", canvas, Vec2(0, 0), Vec2(300, 600)); // the left of the table
+    h.StepFrames(1);
+    ASSERT_LT(Screen(-4, 0).x, 300.0f);
+    ASSERT_GT(Screen(2, 0).x, 300.0f);
+    int touches = 0, releases = 0, drags = 0;
+    menu->OnTouch().AddListener([&] { ++touches; });
+    menu->OnRelease().AddListener([&] { ++releases; });
+    menu->OnDrag().AddListener([&](Vec3) { ++drags; });
+
+    input().Drag(Screen(-4, 0), Screen(2, 0), 3); // starts on the UI, ends over the table
+    h.StepFrames(5);
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(drags, 0);
+    EXPECT_EQ(releases, 0);
+
+    input().Drag(Screen(2, 0), Screen(-4, 0), 3); // starts on the table, ends over the UI
+    h.StepFrames(5);
+    EXPECT_EQ(touches, 1);
+    EXPECT_GT(drags, 0);
+    EXPECT_EQ(releases, 1);
 }
 
 TEST_F(TouchMenuTest, ThePadReportsItsKnobOffsetWithinMinusOneToOne) {
