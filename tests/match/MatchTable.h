@@ -21,6 +21,7 @@
 #include "table/HoleController.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,15 @@ public:
 class MatchTable {
 public:
     // `setUp` fills the holder before the match scene loads.
-    explicit MatchTable(const std::function<void(ServerController&)>& setUp = {}) {
+    explicit MatchTable(const std::function<void(ServerController&)>& setUp = {})
+        : m_own(std::make_unique<testsupport::Harness>()), h(*m_own) {
+        Build(setUp);
+    }
+    // On a harness a fixture already made (a profile's, say).
+    MatchTable(testsupport::Harness& harness, const std::function<void(ServerController&)>& setUp) : h(harness) {
+        Build(setUp);
+    }
+    void Build(const std::function<void(ServerController&)>& setUp) {
         InGameGui::SetCurrent(&gui);
         engine::GameObject* controller = engine::GameObject::Create("Controller");
         engine::DontDestroyOnLoad(controller);
@@ -76,6 +85,7 @@ public:
         h.StepFrames(3, 0.02);
         cue = h.engine().FindObjectOfType<CueController>(true);
         referee = h.engine().FindObjectOfType<GameManager>(true);
+        if (cue) cue->OnEndShot.Add([this](const CueController::HitBallEvent&) { ++endShots; });
     }
     ~MatchTable() {
         InGameGui::SetCurrent(nullptr);
@@ -119,15 +129,19 @@ public:
         cue->cueDisplacement = power * cue->cueMaxDisplacement;
         cue->CheckShotCue();
         if (!cue->shotingInProgress && !cue->EndOfShotRunning()) return false;
-        return h.RunUntil([&] { return holder->menuButtonsIsActive || !cue->EndOfShotRunning(); }, 60.0, 0.02);
+        const int before = endShots;
+        return h.RunUntil(
+            [&] { return holder->menuButtonsIsActive || (endShots > before && !cue->EndOfShotRunning()); }, 60.0, 0.02);
     }
 
-    testsupport::Harness h;
+    std::unique_ptr<testsupport::Harness> m_own;
+    testsupport::Harness& h;
     RecordingGui gui;
     Rackline::CustomMenu::MenuController* menu = nullptr;
     ServerController* holder = nullptr;
     CueController* cue = nullptr;
     GameManager* referee = nullptr;
+    int endShots = 0;
 };
 
 } // namespace matchtest
