@@ -28,9 +28,21 @@ engine::Routine EveryFewSeconds(double seconds) {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Steady-state frames allocate nothing: anything else is reported and fails the run.
-void ReportAllocations(benchmark::State& state, size_t before, int64_t frames) {
+void Tick(engine::ManualClock& clock, engine::Engine& eng) {
+    clock.Advance(kFrame);
+    eng.Tick();
+}
+
+// Warms up, then times one frame per iteration. Steady-state frames allocate nothing: anything
+// else is reported and fails the run.
+void TimeFrames(benchmark::State& state, engine::ManualClock& clock, engine::Engine& eng, int warmUpFrames) {
+    for (int i = 0; i < warmUpFrames; ++i)
+        Tick(clock, eng);
+    const size_t before = bench::AllocationCount();
+    for (auto _ : state)
+        Tick(clock, eng);
     const size_t allocations = bench::AllocationCount() - before;
+    const int64_t frames = state.iterations();
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1));
     if (allocations != 0) state.SkipWithError("the frame loop allocated in steady state");
@@ -41,16 +53,7 @@ void BM_FrameLoop_1000IdleComponents(benchmark::State& state) {
     engine::Engine eng(clock);
     for (int i = 0; i < 1000; ++i)
         engine::GameObject::Create("idle")->AddComponent<Idle>();
-    for (int i = 0; i < 10; ++i) {
-        clock.Advance(kFrame);
-        eng.Tick();
-    }
-    const size_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        clock.Advance(kFrame);
-        eng.Tick();
-    }
-    ReportAllocations(state, before, state.iterations());
+    TimeFrames(state, clock, eng, 10);
 }
 BENCHMARK(BM_FrameLoop_1000IdleComponents)->Unit(benchmark::kMicrosecond);
 
@@ -62,16 +65,7 @@ void BM_Resume10000WaitingRoutines(benchmark::State& state) {
     eng.routines().Reserve(16384);
     for (int i = 0; i < 10000; ++i)
         host->StartRoutine(EveryFrame());
-    for (int i = 0; i < 10; ++i) {
-        clock.Advance(kFrame);
-        eng.Tick();
-    }
-    const size_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        clock.Advance(kFrame);
-        eng.Tick();
-    }
-    ReportAllocations(state, before, state.iterations());
+    TimeFrames(state, clock, eng, 10);
     state.counters["resumes_per_frame"] = 10000;
 }
 BENCHMARK(BM_Resume10000WaitingRoutines)->Unit(benchmark::kMicrosecond);
@@ -84,16 +78,7 @@ void BM_MixedWaits10000Routines(benchmark::State& state) {
     eng.routines().Reserve(16384);
     for (int i = 0; i < 10000; ++i)
         host->StartRoutine(i % 2 ? EveryFrame() : EveryFewSeconds(0.05 + 0.001 * (i % 100)));
-    for (int i = 0; i < 120; ++i) {
-        clock.Advance(kFrame);
-        eng.Tick();
-    }
-    const size_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        clock.Advance(kFrame);
-        eng.Tick();
-    }
-    ReportAllocations(state, before, state.iterations());
+    TimeFrames(state, clock, eng, 120);
 }
 BENCHMARK(BM_MixedWaits10000Routines)->Unit(benchmark::kMicrosecond);
 
