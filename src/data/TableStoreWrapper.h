@@ -63,6 +63,8 @@ public:
     // Replaces the working copy with the shipped copy (kept as it is when that can't be read), then loads it.
     void ResetData(const std::string& filename) {
         if (!m_data) return;
+        // A save still queued would write the old progress over the fresh copy.
+        m_data->WaitForSaves();
         ShippedTables::CopyTo(filename, m_dataPath);
         m_data->Load();
     }

@@ -273,4 +273,18 @@ TEST_F(ProfileTest, SaveBeforeLoadKeepsTheStoredRecord) {
     EXPECT_EQ(engine::PreferenceStore::Current().GetString("PDPK"), stored);
 }
 
+TEST_F(ProfileTest, ResetWhilePlayerSavesAreQueuedKeepsTheShippedRows) {
+    ASSERT_TRUE(player().PurchaseCue("cue_maple", 0, Currency::Gold, 1, true));
+    for (int i = 0; i < 3000; ++i)
+        playerStore->Add("padding", "e" + std::to_string(i), "v", int32_t{i});
+    playerStore->SaveAsync();
+    playerStore->SaveAsync(); // one in flight, one queued behind it
+
+    profile().ResetData();
+    EXPECT_FALSE(Cue("cue_maple").IsUnlocked());
+    Restart();
+    EXPECT_FALSE(Cue("cue_maple").IsUnlocked());
+    EXPECT_FALSE(playerStore->TableExists("padding"));
+}
+
 } // namespace
