@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/HolesTypes.h"
+#include "data/HolesTypes.h"
 #include "match/RpcArgument.h"
 #include "table/MatchStateHolder.h"
 
