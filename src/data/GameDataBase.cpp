@@ -9,11 +9,14 @@
 #include "data/TabulaExtension.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "foundation/framework/CoroutineHelper.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 using Korvane::Core::GameData_KEYS;
 using Korvane::Core::TabulaExtension;
@@ -190,4 +193,47 @@ Item* GameDataBase::GetItem(std::string_view name) const {
     for (Item* item : Itens())
         if (item->name == name) return item;
     return nullptr;
+}
+
+engine::Routine GameDataBase::CopyGamedata(std::string remotePath, std::string localPath, std::string filename) {
+    const bool plain =
+        !filename.empty() && filename != "." && filename != ".." && filename.find_first_of("/\\") == std::string::npos;
+    if (!plain) {
+        engine::Log::Error("[GameDataBase] CopyGamedata refuses the file name \"" + filename + "\"");
+        co_return;
+    }
+    // The answer may come after this routine was stopped, so it lands in state the callback shares.
+    struct Answer {
+        engine::HttpResponse response;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    const std::string url = remotePath + (remotePath.empty() || remotePath.back() == '/' ? "" : "/") + filename;
+    engine::Engine::Current().Service<engine::HttpClient>().Get(url, [answer](const engine::HttpResponse& r) {
+        answer->response = r;
+        answer->done = true;
+    });
+    Answer* state = answer.get();
+    auto answered = [state] { return state->done; };
+    auto wait = engine::WaitUntil{answered};
+    co_await wait;
+    const engine::HttpResponse& response = answer->response;
+    if (!response.ok()) {
+        engine::Log::Error("[GameDataBase] " +
+                           (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error));
+        co_return;
+    }
+    const std::filesystem::path target = std::filesystem::path(localPath) / filename;
+    const std::filesystem::path temporary = target.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << response.body;
+        if (!out.flush()) {
+            engine::Log::Error("[GameDataBase] can't write " + temporary.string());
+            co_return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) engine::Log::Error("[GameDataBase] can't replace " + target.string() + ": " + ec.message());
 }

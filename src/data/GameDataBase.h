@@ -11,6 +11,7 @@
 #include "data/Item.h"
 #include "data/MatchCardData.h"
 #include "data/PoolTable.h"
+#include "engine/core/Routine.h"
 #include "engine/storage/DataTableStore.h"
 #include "foundation/uikit/RandomAudioClip.h"
 
@@ -103,6 +104,9 @@ public:
     std::shared_ptr<engine::AudioClip> GetAudioFX(std::string_view layer) const;
     Item* GetItem(std::string_view name) const;
     std::string ToString() const { return {}; }
+    // Downloads remotePath + filename into localPath + filename (a routine). Only a plain file name
+    // is taken, so the download can't land outside localPath; the file is replaced whole or not at all.
+    engine::Routine CopyGamedata(std::string remotePath, std::string localPath, std::string filename);
 
 private:
     mutable std::map<std::string, Korvane::UI::Inventory::RandomAudioClip, std::less<>> m_clipCache;

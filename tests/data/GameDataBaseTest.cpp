@@ -163,3 +163,27 @@ TEST_F(GameDataBaseTest, ItemsAreChalksThenBoostersThenPacksAndInitialisedFromTh
 }
 
 } // namespace
+
+namespace {
+
+TEST(LoadDataBase, TheShippedAssetOnceWithTheStoresStartUpBound) {
+    engine::DataTableStore game, player;
+    Consts::GameData = &game;
+    Consts::PlayerData = &player;
+    const int tables = Consts::tablesCount;
+    Consts::tablesCount = 0;
+    GameDataBase* asset = GameDataBase::LoadDataBase();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(GameDataBase::LoadDataBase(), asset);
+    EXPECT_EQ(Consts::tablesCount, static_cast<int>(asset->m_tables.size()));
+    EXPECT_GE(Consts::tablesCount, 3);
+    EXPECT_EQ(Consts::GameData, &game);
+    EXPECT_EQ(Consts::PlayerData, &player);
+    EXPECT_EQ(asset->GameData()->fileName(), "gamedata.db");
+    EXPECT_EQ(asset->PlayerData()->fileName(), "playerdata.db");
+    Consts::tablesCount = tables;
+    Consts::GameData = nullptr;
+    Consts::PlayerData = nullptr;
+}
+
+} // namespace
