@@ -324,6 +324,7 @@ void LogicAI::SearchShot(CueController& cue) {
     allDistance = TABLE_DISTANCE;
     realHitAngle = 0.1f;
     sphereCastRadius = SphereRadius(cue.ballRadius);
+    m_axisChecked = 0;
     if (!targetsAI || targetsAI->targets().empty() || !cue.whiteBall) return;
 
     const float r = sphereCastRadius.radius();
@@ -346,10 +347,13 @@ void LogicAI::SearchShot(CueController& cue) {
             const Vec3 B = ball->transform().position();
             const Vec3 d = VM::Normalized(Flat(T - B));
             const Vec3 G = B - d * (1.95f * r - c);
-            // The same cushion kicks come out whatever the corridor's width: try them once per ball.
-            bool kicksTried = false;
+            const Vec3 v = VM::Normalized(Flat(G - C));
+            const float L = VM::Distance(C, G);
+            const float a = VM::Dot(v, d);
             for (const float w : CORRIDOR_WEIGHTS) {
                 if (!haveBallTarget && !haveWallTarget) targetPoint = G;
+                // Nothing this corridor could open would change the choice, nor a narrower one.
+                if (!inHand && !(kicks && !haveBallTarget) && !(w * a > best)) break;
                 RaycastHit hit;
                 if (!Physics::SphereCast(B + d * (2.0f * r), w * (r - c), d, hit, 1000.0f,
                                          solids | mask.cueBall | mask.holes) ||
@@ -374,20 +378,18 @@ void LogicAI::SearchShot(CueController& cue) {
                         break;
                     }
                 }
-                const Vec3 v = VM::Normalized(Flat(G - C));
-                const float L = VM::Distance(C, G);
                 if (!Blocked(C, r, v, L - (2.0f * r - c), solids)) {
-                    const float a = VM::Dot(v, d);
                     if (w * a > best) {
                         cueBallStartPosition = C;
                         SetShot(cue, *ball, T, G, L, a);
                         haveBallTarget = true;
                         best = w * a;
                     }
-                } else if (kicks && !haveBallTarget && !kicksTried) {
-                    kicksTried = true;
+                } else if (kicks && !haveBallTarget) {
                     CheckAllWalls(cue, C, G, *ball, T, bestKick);
                 }
+                // A narrower corridor scores less for the same line and finds the same kicks.
+                break;
             }
         }
         if (placed) break;
@@ -428,20 +430,27 @@ void LogicAI::CheckCueBallHit(CueController& cue, const Vec2& localPosition) {
 
 bool LogicAI::CheckAllWalls(CueController& cue, const Vec3& c, const Vec3& g, BallController& ball, const Vec3& t,
                             float& hitAngle) {
-    static const Vec3 AXES[] = {{1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}};
     bool any = false;
-    for (const Vec3& axis : AXES)
+    for (int axis = 0; axis < 4; ++axis)
         any |= CheckWall(axis, cue, c, g, ball, t, hitAngle);
     return any;
 }
 
-bool LogicAI::CheckWall(const Vec3& direction, CueController& cue, const Vec3& c, const Vec3& g, BallController& ball,
-                        const Vec3& t, float& hitAngle) {
+bool LogicAI::CheckWall(int axis, CueController& cue, const Vec3& c, const Vec3& g, BallController& ball, const Vec3& t,
+                        float& hitAngle) {
+    static const Vec3 AXES[] = {{1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}};
+    const Vec3& direction = AXES[axis];
     const Masks mask = MasksOf(cue);
     const float r = sphereCastRadius.radius();
-    RaycastHit hit;
-    if (!Physics::Raycast(c, direction, hit, 1000.0f, mask.walls | mask.obstacles)) return false;
-    const float D = VM::Distance(hit.point, c) - 0.99f * r;
+    // The cushion straight along an axis is the same for every ball of one search.
+    const uint32_t bit = 1u << axis;
+    if (!(m_axisChecked & bit)) {
+        m_axisChecked |= bit;
+        m_axisHasCushion[axis] =
+            Physics::Raycast(c, direction, m_axisCushion[axis], 1000.0f, mask.walls | mask.obstacles);
+    }
+    if (!m_axisHasCushion[axis]) return false;
+    const float D = VM::Distance(m_axisCushion[axis].point, c) - 0.99f * r;
     const Vec3 toGhost = g - c;
     const float a = VM::Dot(toGhost, direction);
     // The mirror construction needs the cue ball short of the cushion and the ghost ball on its side.
@@ -451,8 +460,12 @@ bool LogicAI::CheckWall(const Vec3& direction, CueController& cue, const Vec3& c
     const Vec3 K = c + direction * D + l * (D * p / (2.0f * D - a));
     const Vec3 in = VM::Normalized(K - c);
     const Vec3 out = VM::Normalized(g - K);
-    const uint32_t solids = mask.walls | mask.balls | mask.obstacles;
+    // No better than the kick already in hand: nothing to cast for.
+    const float q = VM::Dot(out, VM::Normalized(ball.transform().position() - g));
+    if (q <= hitAngle) return false;
 
+    const uint32_t solids = mask.walls | mask.balls | mask.obstacles;
+    RaycastHit hit;
     if (!Physics::SphereCast(c, r, in, hit, 1000.0f, solids) || !hit.collider) return false;
     const uint32_t layer = engine::Layers::MaskOf(hit.collider->layer());
     if ((layer != mask.walls && layer != mask.obstacles) || VM::Dot(hit.normal, -direction) <= 0.9f) return false;
@@ -460,8 +473,6 @@ bool LogicAI::CheckWall(const Vec3& direction, CueController& cue, const Vec3& c
         cue.FindBall(hit.collider) != &ball)
         return false;
 
-    const float q = VM::Dot(out, VM::Normalized(ball.transform().position() - g));
-    if (q <= hitAngle) return false;
     cueBallStartPosition = c;
     SetShot(cue, ball, t, K, VM::Distance(c, K) + VM::Distance(K, g), q);
     hitAngle = q;

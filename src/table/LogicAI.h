@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Collision.h"
 
 #include <cstdint>
 #include <limits>
@@ -41,7 +42,8 @@ public:
         float m_radius = 0.35f;
     };
 
-    TargetsAI* targetsAI = nullptr;
+    // The table scene owns it: a scene change leaves this empty.
+    engine::Ref<TargetsAI> targetsAI;
     engine::Vec3 targetPoint{0.0f};
     engine::Ref<BallController> targetBallController;
     engine::Vec3 cueBallStartPosition{0.0f};
@@ -100,13 +102,16 @@ private:
     void CheckCueBallHit(CueController& cue, const engine::Vec2& localPosition);
     bool CheckAllWalls(CueController& cue, const engine::Vec3& c, const engine::Vec3& g, BallController& ball,
                        const engine::Vec3& t, float& hitAngle);
-    bool CheckWall(const engine::Vec3& direction, CueController& cue, const engine::Vec3& c, const engine::Vec3& g,
-                   BallController& ball, const engine::Vec3& t, float& hitAngle);
+    bool CheckWall(int axis, CueController& cue, const engine::Vec3& c, const engine::Vec3& g, BallController& ball,
+                   const engine::Vec3& t, float& hitAngle);
     bool IsCandidate(const CueController& cue, const BallController& ball) const;
     bool CueBallInHand(const CueController& cue) const;
     engine::Random& Rng() const;
     void PointAtBreak(CueController& cue);
 
     engine::Vec3 m_aimError{0.0f};
+    uint32_t m_axisChecked = 0;
+    bool m_axisHasCushion[4] = {};
+    engine::RaycastHit m_axisCushion[4];
     engine::Ref<CueController> m_cue;
 };

@@ -73,6 +73,22 @@ void ComputerTable::SetUp(const Vec3& cueBall, const std::vector<std::pair<int, 
     Settle();
 }
 
+void ComputerTable::Rerack(const std::vector<Vec3>& spots) {
+    for (size_t id = 0; id < spots.size(); ++id) {
+        BallController& b = m_table->ball(static_cast<int>(id));
+        b.BallIsOut = false;
+        b.Step = 0.0f;
+        b.HoleSpline = nullptr;
+        b.holeController.Reset();
+        b.SetEnabled(true);
+        b.ResetPosition(spots[id], true);
+    }
+    cue().ballIsOut = false;
+    for (HoleController* h : cue().holes)
+        h->SplineLength = h->BaseSplineLength;
+    Settle();
+}
+
 void ComputerTable::Settle() {
     // Queries see a respotted ball only once a physics step has run.
     m_table->StepPhysics(3);

@@ -60,6 +60,8 @@ public:
 
     // Only the cue ball and the listed balls, each at its spot.
     void SetUp(const engine::Vec3& cueBall, const std::vector<std::pair<int, engine::Vec3>>& balls);
+    // Every ball back on the table at its spot (index = ball id), gutters emptied.
+    void Rerack(const std::vector<engine::Vec3>& spots);
     // Lets the table settle as the start of a turn finds it.
     void Settle();
     // Starts the computer's turn and steps until its stroke; false when none came in maxSeconds.

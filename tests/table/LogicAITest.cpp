@@ -411,15 +411,15 @@ TEST(TargetsAI, SetupDropsTheListedPocketsAndKeepsTheOrder) {
 TEST(TargetsAI, JoinsTheComputerOpponentOrLeavesTheTable) {
     for (bool againstComputer : {true, false}) {
         ComputerTable t(1);
-        t.ai().targetsAI = nullptr;
+        t.ai().targetsAI.Reset();
         MenuControllerGenerator::controller()->playWithAI = againstComputer;
         engine::GameObject* object = engine::GameObject::Create("More targets");
         auto* targets = object->AddComponent<TargetsAI>();
         t.table().StepPhysics(1);
         if (againstComputer) {
-            EXPECT_EQ(t.ai().targetsAI, targets);
+            EXPECT_EQ(t.ai().targetsAI.Get(), targets);
         } else {
-            EXPECT_EQ(t.ai().targetsAI, nullptr);
+            EXPECT_FALSE(t.ai().targetsAI);
             EXPECT_EQ(object->GetComponent<TargetsAI>(), nullptr);
         }
     }
