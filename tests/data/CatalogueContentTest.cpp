@@ -3,6 +3,7 @@
 #include "data/DataEnvironment.h"
 #include "data/GameDataBase.h"
 #include "data/GameData_KEYS.h"
+#include "data/GameMath.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/CsvTableText.h"
@@ -256,6 +257,37 @@ TEST_F(CatalogueContentTest, EveryTextKeyHasFourLanguages) {
         for (const std::string& text : found->second)
             EXPECT_FALSE(text.empty()) << key;
     }
+}
+
+// Gold bought with gems always costs more gems than that gold buys back, and the other way round,
+// so no round trip between the currencies pays.
+TEST_F(CatalogueContentTest, ExchangeCardsLoseOnEveryRoundTrip) {
+    engine::TableSet tables;
+    engine::CsvImportOptions options;
+    options.lineBreaksSeparateRows = true;
+    const std::string folder = engine::ApplicationInfo::Get().assetsPath + "/data/catalogue/";
+    ASSERT_TRUE(
+        engine::CsvTableText::Import(tables, "exchange_cards", ReadFile(folder + "exchange_cards.csv"), options).ok);
+    const engine::DataTable* cards = tables.Find("exchange_cards");
+    ASSERT_NE(cards, nullptr);
+    std::vector<std::pair<int, int>> goldForGems, gemsForGold; // (paid, got)
+    for (const auto& card : cards->entries()) {
+        const auto* gives = std::get_if<std::string>(card.Find("gives"));
+        const auto* price = std::get_if<int32_t>(card.Find("price"));
+        ASSERT_TRUE(gives && price && *price > 0) << card.id();
+        if (*gives == "chips")
+            goldForGems.emplace_back(*price, GameMath::ConvertCash(*price));
+        else
+            gemsForGold.emplace_back(*price, GameMath::ConvertGold(*price));
+    }
+    ASSERT_FALSE(goldForGems.empty());
+    ASSERT_FALSE(gemsForGold.empty());
+    for (const auto& [gems, gold] : goldForGems)
+        for (const auto& [goldPaid, gemsGot] : gemsForGold) {
+            // Gold per gem when gems are sold, against gold per gem when they are bought.
+            EXPECT_LT(static_cast<double>(gold) / gems, static_cast<double>(goldPaid) / gemsGot)
+                << gems << " gems -> " << gold << " gold; " << goldPaid << " gold -> " << gemsGot << " gems";
+        }
 }
 
 TEST(CatalogueLoader, ABrokenAssetGivesAnEmptyCatalogueAndALogLine) {
