@@ -178,7 +178,8 @@ void AimingControls::Build(CueController& cue, engine::Camera& camera) {
     picker->SetBody(body);
     picker->SetThumb(&thumb->rectTransform());
     picker->SetNormalize(true);
-    GameObject* marker = GameObject::Create("BallPivot", &cueObject.transform());
+    // Standing still on its own: the clamp measures from where it rested at start.
+    GameObject* marker = GameObject::Create("BallPivot");
     auto* pivot = marker->AddComponent<BallPivotController>();
     pivot->m_circleSlider = picker;
     pivot->cueController = &cue;

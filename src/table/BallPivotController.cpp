@@ -21,16 +21,26 @@ void BallPivotController::Start() {
     if (circularSlider)
         circularSlider->CircularSliderPress.Add([this](Rackline::CustomMenu::CircularSlider* s) { SlideBallPivot(s); },
                                                 this);
+    Subscribe();
     strPosition = transform().position();
     if (CueController* cue = cueController.Get()) cue->spinMarkerRadius = radius;
 }
 
+// A marker made in code gets its picker after it was enabled: Start subscribes then.
+void BallPivotController::Subscribe() {
+    UICircleSlider* picker = m_circleSlider.Get();
+    if (!picker || m_subscribed) return;
+    picker->onChange.Add([this] { SlideBallPivotChange(); }, this);
+    m_subscribed = true;
+}
+
 void BallPivotController::OnEnable() {
-    if (UICircleSlider* picker = m_circleSlider.Get()) picker->onChange.Add([this] { SlideBallPivotChange(); }, this);
+    Subscribe();
 }
 
 void BallPivotController::OnDisable() {
     if (UICircleSlider* picker = m_circleSlider.Get()) picker->onChange.Clear();
+    m_subscribed = false;
 }
 
 bool BallPivotController::PlayersTurn() const {

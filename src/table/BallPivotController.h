@@ -38,4 +38,6 @@ private:
     void Clamp();
     void Publish();
     bool PlayersTurn() const;
+    void Subscribe();
+    bool m_subscribed = false;
 };

@@ -218,6 +218,58 @@ TEST_F(PracticeTable, BallInHandRefusesAnOverlapAndKeepsTheBallInItsArea) {
     EXPECT_LT(engine::VectorMath::Distance(Vec3(back.x, 0, back.z), Vec3(pickUp.x, 0, pickUp.z)), 0.05f);
 }
 
+// The screen's spin selector and camera pad, dragged with the pointer.
+TEST_F(PracticeTable, TheSpinSelectorMovesTheTipAndThePadTurnsTheView) {
+    Open(false);
+    engine::GameObject* spin = h.engine().Find("Spin");
+    ASSERT_NE(spin, nullptr);
+    auto& spinRect = engine::ui::RectTransform::Of(*spin);
+    const float scale = spinRect.canvas()->scaleFactor();
+    const Vec2 centre = spinRect.CanvasCenter() * scale;
+    // Drag the thumb down and left: draw with left side spin.
+    script().Press(centre).NextFrame();
+    for (int i = 1; i <= 6; ++i)
+        script().MoveTo(centre + Vec2(-6.0f, -8.0f) * static_cast<float>(i)).NextFrame();
+    script().Release().NextFrame();
+    const Vec3 pivotBefore = cue->cuePivot->forward();
+    RunScript();
+    h.StepFrames(2);
+    EXPECT_LT(cue->spinMarker.x, 0.0f);
+    EXPECT_LT(cue->spinMarker.y, 0.0f);
+    EXPECT_NEAR(glm::length(cue->spinMarker), cue->spinMarkerRadius, 1e-3f) << "pulled past its edge, it stays on it";
+    EXPECT_LT(cue->rotationDisplacement.y, 0.0f);
+    EXPECT_LT(cue->cueRotation->localPosition().y, 0.0f) << "the tip moves below the centre";
+    EXPECT_LT(engine::VectorMath::Angle(pivotBefore, cue->cuePivot->forward()), 0.01f) << "the spin drag aims nothing";
+
+    engine::GameObject* pad = h.engine().Find("CameraPad");
+    ASSERT_NE(pad, nullptr);
+    auto& padRect = engine::ui::RectTransform::Of(*pad);
+    const Vec2 padCentre = padRect.CanvasCenter() * scale;
+    const Vec3 viewBefore = camera->transform().forward();
+    script().Press(padCentre).NextFrame();
+    for (int i = 1; i <= 4; ++i)
+        script().MoveTo(padCentre + Vec2(20.0f, 0.0f) * static_cast<float>(i)).NextFrame();
+    for (int i = 0; i < 20; ++i)
+        script().MoveTo(padCentre + Vec2(80.0f, 0.0f)).NextFrame();
+    RunScript();
+    const Vec3 viewAfter = camera->transform().forward();
+    EXPECT_GT(engine::VectorMath::Angle(Vec3(viewBefore.x, 0, viewBefore.z), Vec3(viewAfter.x, 0, viewAfter.z)), 5.0f)
+        << "held to the right, the pad turns the view round the table";
+    EXPECT_NEAR(viewAfter.y, viewBefore.y, 1e-3f) << "a level pull keeps the tilt";
+    script().Release().NextFrame();
+    RunScript();
+    h.StepFrames(2);
+    const Vec3 settled = camera->transform().forward();
+    h.StepFrames(10);
+    EXPECT_LT(engine::VectorMath::Angle(settled, camera->transform().forward()), 1e-3f) << "let go, the view stays";
+    // The cue can be turned again at once.
+    const Vec3 aim = cue->cuePivot->forward();
+    const Vec2 p = OnScreen(cue->whiteBall->transform().position());
+    script().Drag(p + Vec2(-60.0f, 120.0f), p + Vec2(140.0f, 120.0f), 12);
+    RunScript();
+    EXPECT_GT(engine::VectorMath::Angle(aim, cue->cuePivot->forward()), 1.0f);
+}
+
 // ---- Pictures -------------------------------------------------------------------------------------
 
 struct Picture {
