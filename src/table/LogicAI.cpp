@@ -58,6 +58,14 @@ bool Blocked(const Vec3& origin, float radius, const Vec3& direction, float dist
     return Physics::SphereCast(origin, radius, direction, hit, distance, mask);
 }
 
+// The first thing a long cast meets. Most casts meet it well short of their full reach, and a
+// shorter sweep tests far fewer colliders; only when nothing is that near does the full one run.
+bool FirstHit(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float expected, uint32_t mask,
+              float reach = 1000.0f) {
+    if (expected < reach && Physics::SphereCast(origin, radius, direction, hit, expected, mask)) return true;
+    return Physics::SphereCast(origin, radius, direction, hit, reach, mask);
+}
+
 std::string Describe(const Vec3& v) {
     char text[96];
     std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
@@ -355,8 +363,8 @@ void LogicAI::SearchShot(CueController& cue) {
                 // Nothing this corridor could open would change the choice, nor a narrower one.
                 if (!inHand && !(kicks && !haveBallTarget) && !(w * a > best)) break;
                 RaycastHit hit;
-                if (!Physics::SphereCast(B + d * (2.0f * r), w * (r - c), d, hit, 1000.0f,
-                                         solids | mask.cueBall | mask.holes) ||
+                if (!FirstHit(B + d * (2.0f * r), w * (r - c), d, hit, VM::Distance(Flat(T), Flat(B)) + r,
+                              solids | mask.cueBall | mask.holes) ||
                     !OnLayers(hit, mask.holes))
                     continue;
                 if (inHand && box) {
@@ -466,10 +474,10 @@ bool LogicAI::CheckWall(int axis, CueController& cue, const Vec3& c, const Vec3&
 
     const uint32_t solids = mask.walls | mask.balls | mask.obstacles;
     RaycastHit hit;
-    if (!Physics::SphereCast(c, r, in, hit, 1000.0f, solids) || !hit.collider) return false;
+    if (!FirstHit(c, r, in, hit, VM::Distance(c, K) + r, solids) || !hit.collider) return false;
     const uint32_t layer = engine::Layers::MaskOf(hit.collider->layer());
     if ((layer != mask.walls && layer != mask.obstacles) || VM::Dot(hit.normal, -direction) <= 0.9f) return false;
-    if (!Physics::SphereCast(K + out * (0.02f * r), r, out, hit, 1000.0f, solids) ||
+    if (!FirstHit(K + out * (0.02f * r), r, out, hit, VM::Distance(K, g) + 2.0f * r, solids) ||
         cue.FindBall(hit.collider) != &ball)
         return false;
 
