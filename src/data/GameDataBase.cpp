@@ -77,8 +77,10 @@ void GameDataBase::Init() {
         const bool last = i + 1 == casinos.size();
         const int end = casino.MaxLevel() < levelCount && !last ? casino.MaxLevel() : levelCount;
         for (int j = std::max(0, casino.MinLevel()); j < end; ++j) {
-            // Rows beyond the authored cards get a card of their own, with the default formation.
-            if (j >= static_cast<int>(cards.size())) cards.push_back(std::make_shared<MatchCardData>());
+            // Rows beyond the authored cards get a card of their own, with the default formation; a
+            // casino that kept an authored range past a gap gets cards up to its own.
+            while (j >= static_cast<int>(cards.size()))
+                cards.push_back(std::make_shared<MatchCardData>());
             cards[static_cast<size_t>(j)]->Init(casinos[i], levelIds[static_cast<size_t>(j)]);
         }
     }

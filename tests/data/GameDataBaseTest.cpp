@@ -82,6 +82,20 @@ TEST_F(GameDataBaseTest, AuthoredCardsAreReinitialisedAndTheRestCreated) {
     }
 }
 
+TEST_F(GameDataBaseTest, ACasinoWithoutARowKeepsItsAuthoredRangeEvenPastAGap) {
+    Casinos({"first"});
+    db.casinos.push_back(std::make_shared<CasinoData>("unlisted", "", "", "", "", 0, 40, 0, 15, 18));
+    Levels(20);
+    db.Init();
+    EXPECT_EQ(Range(1), std::make_pair(15, 18));
+    ASSERT_EQ(db.m_carreerMatchData.size(), 20u);
+    EXPECT_EQ(db.m_carreerMatchData[12]->details().Casino(), nullptr);
+    // The last casino takes the rest.
+    for (size_t j = 15; j < 20; ++j)
+        EXPECT_EQ(db.m_carreerMatchData[j]->details().Casino()->ID(), "unlisted") << j;
+    EXPECT_EQ(db.m_carreerMatchData[16]->details().Cost(), 40);
+}
+
 TEST_F(GameDataBaseTest, CasinosGetTheirCuesAndTheCueLookUps) {
     Casinos({"first", "second"});
     Levels(20);
