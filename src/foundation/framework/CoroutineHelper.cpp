@@ -30,6 +30,7 @@ void CoroutineHelper::StartCoroutine(engine::Routine routine, const std::string&
     if (tag.empty()) return;
     CoroutineHelper* self = instance();
     Entry& entry = self->m_coroutinesTags[tag];
+    if (entry.serial == 0) entry.serial = ++self->m_nextSerial;
     if (!entry.host) {
         engine::GameObject* object = engine::GameObject::Create(tag, &self->gameObject().transform());
         entry.host = object->AddComponent<Tavrin>();
@@ -40,11 +41,15 @@ void CoroutineHelper::StartCoroutine(engine::Routine routine, const std::string&
 
 engine::Routine CoroutineHelper::Routine(engine::Routine routine, std::string tag, std::function<void()> finish) {
     Tavrin* host = Host(tag);
+    const auto started = m_coroutinesTags.find(tag);
+    const uint64_t serial = started != m_coroutinesTags.end() ? started->second.serial : 0;
     engine::RoutineHandle handle = host ? host->StartRoutine(std::move(routine)) : engine::RoutineHandle();
     // A named awaitable: temporaries with owning captures inside co_await are not safe on every compiler.
     engine::WaitForRoutine wait{handle};
     co_await wait;
-    if (auto it = m_coroutinesTags.find(tag); it != m_coroutinesTags.end()) --it->second.running;
+    // A tag disposed and started again while this one waited counts only its own routines.
+    if (auto it = m_coroutinesTags.find(tag); it != m_coroutinesTags.end() && it->second.serial == serial)
+        --it->second.running;
     if (finish) finish();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "foundation/framework/AutoSingleton.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,8 +39,11 @@ private:
     struct Entry {
         engine::Ref<Tavrin> host;
         int running = 0;
+        // Tells a tag's entry from one made for the same tag after it was disposed.
+        uint64_t serial = 0;
     };
     std::map<std::string, Entry> m_coroutinesTags;
+    uint64_t m_nextSerial = 0;
 };
 
 // A wait on real time, unaffected by the time scale: `co_await WaitForUnscaledSeconds(2).Wait()`.

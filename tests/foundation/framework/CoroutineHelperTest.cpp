@@ -50,6 +50,21 @@ TEST(CoroutineHelper, FinishRunsAlsoWhenStopped) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST(CoroutineHelper, ATagStartedAgainAfterItsDisposalKeepsItsNewRoutine) {
+    testsupport::Harness h;
+    int done = 0;
+    CoroutineHelper::StartCoroutine(Frames(100, &done), "t", true);
+    h.StepFrames(2);
+    CoroutineHelper::instance()->DisposeMono("t");
+    // The disposed routine's ending is seen next frame; it must not count against the new host.
+    CoroutineHelper::StartCoroutine(Frames(5, &done), "t", true);
+    h.StepFrames(3);
+    EXPECT_NE(CoroutineHelper::instance()->Host("t"), nullptr);
+    h.StepFrames(5);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(CoroutineHelper::instance()->Host("t"), nullptr);
+}
+
 TEST(WaitForUnscaledSeconds, RunsOnRealTimeWhilePaused) {
     testsupport::Harness h;
     bool done = false;
