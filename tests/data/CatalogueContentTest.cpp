@@ -7,6 +7,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/CsvTableText.h"
+#include "engine/ui/Localization.h"
+#include "support/Harness.h"
 #include "table/FormationString.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +258,22 @@ TEST_F(CatalogueContentTest, EveryTextKeyHasFourLanguages) {
         ASSERT_EQ(found->second.size(), 4u) << key;
         for (const std::string& text : found->second)
             EXPECT_FALSE(text.empty()) << key;
+    }
+}
+
+// The game's own loader reads the language file whole: no row is skipped, and a catalogue text
+// comes out in each language as written.
+TEST_F(CatalogueContentTest, TheGameReadsEveryTextRow) {
+    testsupport::Harness h;
+    engine::LogCapture log;
+    auto& texts = engine::ui::Localization::Current();
+    ASSERT_TRUE(texts.Load(engine::ApplicationInfo::Get().assetsPath + "/lang/strings.csv"));
+    EXPECT_FALSE(log.Contains("[Localization]")) << log.Text();
+    const auto rows = Texts();
+    const auto& greenChalk = rows.at("CHALK-GREEN-DESC");
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(texts.SetLanguage(engine::ui::Localization::LANGUAGES[i]));
+        EXPECT_EQ(texts.Get("CHALK-GREEN-DESC"), greenChalk[i]);
     }
 }
 
