@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -91,6 +92,16 @@ TEST_F(CatalogueContentTest, TheCatalogueHoldsWhatTheGameNeeds) {
     for (const auto* list : {&db.m_singlePlayerMatchData, &db.m_multiplayerMatchData})
         for (const auto& card : *list)
             EXPECT_TRUE(roomIds.insert(std::to_string(card->details().id())).second) << card->details().id();
+    ASSERT_NE(db.GetMPDetailsByIndex(101), nullptr);
+    EXPECT_EQ(db.GetMPDetailsByIndex(101)->id(), 101);
+    EXPECT_EQ(db.GetMPDetailsByIndex(1), nullptr); // a club against the computer
+    for (const auto& [key, sounds] : db.audioCollision)
+        for (const std::string& sound : sounds) {
+            const std::string file = engine::ApplicationInfo::Get().buildAssetsPath + "/sounds/" + sound + ".wav";
+            if (std::filesystem::exists(file)) {
+                EXPECT_NE(db.GetAudioFX(key), nullptr) << key;
+            }
+        }
     for (const std::string& ball : db.m_balls)
         EXPECT_TRUE(db.prefabsData.Contains(ball)) << ball;
     for (const MatchCardData* card : AllCards())
