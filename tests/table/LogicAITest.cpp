@@ -120,6 +120,21 @@ TEST(LogicAISearch, KicksOffOneCushionOnlyAtTheTopSkill) {
     }
 }
 
+TEST(LogicAISearch, AKickFoundFirstGivesWayToAStraightPotButKeepsItsDoubledPower) {
+    // Pocket 1 wants the cue ball on the far side of ball 1: the ball itself blocks that line, so
+    // a cushion kick is recorded before pocket 3's aim point gives the clear cut.
+    ComputerTable t(3);
+    t.SetUp({-4, R, 0}, {{1, {1, R, 4}}});
+    t.ai().SearchShot(t.cue());
+    ASSERT_TRUE(t.ai().haveWallTarget);
+    ASSERT_TRUE(t.ai().haveBallTarget);
+    EXPECT_EQ(AimedPocket(t), 3);
+    t.cue().CuePower = 0.21f;
+    const float doubled = std::fmin(1.0f, t.ai().allDistance * 2.0f / LogicAI::TABLE_DISTANCE /
+                                              std::fmax(0.3f, t.ai().realHitAngle) * 1.25f);
+    EXPECT_NEAR(t.ai().ShotPower(t.cue()), std::fmax(0.1f, doubled), 1e-5f);
+}
+
 TEST(LogicAISearch, PlaysOnlyTheBallsItMay) {
     struct Case {
         const char* name;
