@@ -358,10 +358,17 @@ void LogicAI::SearchShot(CueController& cue) {
             const Vec3 v = VM::Normalized(Flat(G - C));
             const float L = VM::Distance(C, G);
             const float a = VM::Dot(v, d);
+            // The line from the cue ball is the same for every corridor width: cast it once, when needed.
+            int straight = -1;
+            const auto straightIsClear = [&] {
+                if (straight < 0) straight = Blocked(C, r, v, L - (2.0f * r - c), solids) ? 0 : 1;
+                return straight == 1;
+            };
             for (const float w : CORRIDOR_WEIGHTS) {
                 if (!haveBallTarget && !haveWallTarget) targetPoint = G;
                 // Nothing this corridor could open would change the choice, nor a narrower one.
-                if (!inHand && !(kicks && !haveBallTarget) && !(w * a > best)) break;
+                const bool kickable = kicks && !haveBallTarget;
+                if (!inHand && !kickable && (!(w * a > best) || !straightIsClear())) break;
                 RaycastHit hit;
                 if (!FirstHit(B + d * (2.0f * r), w * (r - c), d, hit, VM::Distance(Flat(T), Flat(B)) + r,
                               solids | mask.cueBall | mask.holes) ||
@@ -386,7 +393,7 @@ void LogicAI::SearchShot(CueController& cue) {
                         break;
                     }
                 }
-                if (!Blocked(C, r, v, L - (2.0f * r - c), solids)) {
+                if (straightIsClear()) {
                     if (w * a > best) {
                         cueBallStartPosition = C;
                         SetShot(cue, *ball, T, G, L, a);
