@@ -21,36 +21,50 @@ namespace {
 // Simulated seconds the game's break took, so the plain world runs as long.
 double g_breakSeconds = 8.0;
 
+// The practice table loaded and settled, the cue aimed at the rack; null cue when the scene has none.
+struct Table {
+    std::unique_ptr<engine::Engine> engine;
+    CueController* cue = nullptr;
+    void Tick(engine::ManualClock& clock, double dt) {
+        clock.Advance(dt);
+        engine->Tick();
+    }
+};
+
+Table AimedTable(engine::ManualClock& clock) {
+    Table t{std::make_unique<engine::Engine>(clock), nullptr};
+    scenes::RegisterAll();
+    t.engine->scenes().LoadScene("Game");
+    for (int i = 0; i < 3; ++i)
+        t.Tick(clock, 0.02);
+    CueController* cue = t.engine->FindObjectOfType<CueController>();
+    if (!cue || cue->startBallControllers.size() < 2 || !cue->startBallControllers[1]) return t;
+    cue->LookAt(cue->startBallControllers[1]->transform().position());
+    for (int i = 0; i < 2; ++i)
+        t.Tick(clock, 0.02);
+    t.cue = cue;
+    return t;
+}
+
 void BM_GameBreakToRest(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::ManualClock clock;
-        auto engine = std::make_unique<engine::Engine>(clock);
-        scenes::RegisterAll();
-        engine->scenes().LoadScene("Game");
-        for (int i = 0; i < 3; ++i) {
-            clock.Advance(0.02);
-            engine->Tick();
-        }
-        CueController* cue = engine->FindObjectOfType<CueController>();
-        if (!cue || cue->startBallControllers.size() < 2 || !cue->startBallControllers[1]) {
+        Table t = AimedTable(clock);
+        auto& engine = t.engine;
+        CueController* cue = t.cue;
+        if (!cue) {
             state.SkipWithError("no practice table");
             return;
         }
         int ended = 0;
         cue->OnEndShot.Add([&](const CueController::HitBallEvent&) { ++ended; });
-        cue->LookAt(cue->startBallControllers[1]->transform().position());
-        for (int i = 0; i < 2; ++i) {
-            clock.Advance(0.02);
-            engine->Tick();
-        }
         state.ResumeTiming();
         cue->cueDisplacement = cue->cueMaxDisplacement;
         cue->CheckShotCue();
         double simulated = 0.0;
         while ((ended == 0 || cue->EndOfShotRunning()) && simulated < 60.0) {
-            clock.Advance(0.02);
-            engine->Tick();
+            t.Tick(clock, 0.02);
             simulated += 0.02;
         }
         state.PauseTiming();
@@ -134,9 +148,43 @@ void BM_AimingFrame(benchmark::State& state) {
     engine->DestroyAll();
 }
 
+// The frames of a soft shot while the cue ball rolls up to the rack and the others rest: no
+// frame of the roll may allocate.
+void BM_RollingFrames(benchmark::State& state) {
+    constexpr int FIRST = 5, LAST = 35; // the frames after the stroke, before the cue ball reaches the rack
+    std::size_t allocations = 0;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::ManualClock clock;
+        Table t = AimedTable(clock);
+        if (!t.cue) {
+            state.SkipWithError("no practice table");
+            return;
+        }
+        t.cue->cueDisplacement = t.cue->cueMaxDisplacement * 0.3f;
+        t.cue->CheckShotCue();
+        for (int i = 0; i < FIRST; ++i)
+            t.Tick(clock, 1.0 / 60.0);
+        state.ResumeTiming();
+        const std::size_t before = bench::AllocationCount();
+        for (int i = FIRST; i < LAST; ++i)
+            t.Tick(clock, 1.0 / 60.0);
+        allocations += bench::AllocationCount() - before;
+        frames += LAST - FIRST;
+        state.PauseTiming();
+        t.engine->DestroyAll();
+        t.engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    if (allocations != 0) state.SkipWithError("a rolling frame allocated");
+}
+
 } // namespace
 
 BENCHMARK(BM_AimingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RollingFrames)->Unit(benchmark::kMicrosecond)->Iterations(3);
 BENCHMARK(BM_GameBreakToRest)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainBulletBreak)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -31,6 +31,11 @@
 using engine::Vec3;
 namespace VM = engine::VectorMath;
 
+namespace {
+// Below this speed the braking routine stops a ball outright.
+constexpr float BREAK_REST_SPEED = 0.001f;
+} // namespace
+
 BallType BallController::TypeOfNumber(int number) {
     if (number == 0) return BallType::White;
     if (number == 8) return BallType::Black;
@@ -166,8 +171,11 @@ void BallController::FixedUpdate() {
     const float dt = engine::Time::Get().fixedDeltaTime;
     if (!BallIsOut) {
         if (!BallIsSelected && InMove && !m_body->isKinematic()) {
-            VelocityNormalized = VM::Magnitude(m_body->velocity()) / Consts::MAX_BALL_VELOCITY;
-            if (VelocityNormalized < 0.01f && !BreakCoroutine.IsRunning()) BreakCoroutine = StartRoutine(IBreak());
+            const float speed = VM::Magnitude(m_body->velocity());
+            VelocityNormalized = speed / Consts::MAX_BALL_VELOCITY;
+            // A ball already at rest has nothing to brake: starting the routine would only allocate it each step.
+            if (VelocityNormalized < 0.01f && speed > BREAK_REST_SPEED && !BreakCoroutine.IsRunning())
+                BreakCoroutine = StartRoutine(IBreak());
         }
         if (ballReflaction && ballRenderObjetc) {
             ballReflaction->SetPosition(ballRenderObjetc->position());
@@ -194,13 +202,13 @@ engine::Routine BallController::IBreak() {
     m_body->SetDrag(4.0f);
     m_body->SetAngularDrag(4.0f);
     for (;;) {
-        if (VM::Magnitude(m_body->velocity()) <= 0.001f || BallIsOut) {
+        if (VM::Magnitude(m_body->velocity()) <= BREAK_REST_SPEED || BallIsOut) {
             m_body->SetDrag(m_savedDrag);
             m_body->SetAngularDrag(m_savedAngularDrag);
             co_return;
         }
         co_await engine::NextFixedStep{};
-        if (VM::Magnitude(m_body->velocity()) < 0.001f) {
+        if (VM::Magnitude(m_body->velocity()) < BREAK_REST_SPEED) {
             m_body->SetVelocity(Vec3(0.0f));
             m_body->SetAngularVelocity(Vec3(0.0f));
         }
