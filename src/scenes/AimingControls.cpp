@@ -1,5 +1,6 @@
 #include "scenes/AimingControls.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
@@ -21,7 +22,9 @@
 #include "table/Camera3DController.h"
 #include "table/CueAimInput.h"
 #include "table/CueController.h"
+#include "table/CueFXPool.h"
 #include "table/CueForce.h"
+#include "table/CueLoader.h"
 #include "table/CueStick.h"
 
 #include <memory>
@@ -109,6 +112,15 @@ void AimingControls::Build(CueController& cue, engine::Camera& camera) {
         engine::GameObject* stick = CueStick::Build(cue.cueRotation, CueStick::LookFor("common", 0));
         // The placement puts the contact point a little inside the ball; the tip stops at its face.
         stick->transform().SetLocalPosition(Vec3(0.0f, 0.0f, -cue.ballRadius));
+        GameObject* fxObject = GameObject::Create("CueFXPool", &stick->transform());
+        auto* pool = fxObject->AddComponent<CueFXPool>();
+        pool->m_cueObject = &stick->transform();
+        auto* loader = cueObject.AddComponent<CueLoader>();
+        loader->cue = &cue;
+        loader->cueStick = stick;
+        loader->fxPool = pool;
+        loader->cueAudioFX = stick->AddComponent<engine::AudioSource>();
+        loader->cueAudioFX->playOnAwake = false;
     }
     // The first look is down the table at the rack.
     if (cue.cuePivot) cue.cuePivot->SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));

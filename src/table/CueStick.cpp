@@ -22,7 +22,32 @@ struct Part {
     Color CueStick::Look::*colour;
 };
 
+const std::array<Part, 6>& Parts() {
+    // From the tip back: the proportions of a real cue against a ball of radius 0.35.
+    static const std::array<Part, 6> parts = {{{"Tip", 0.12f, 0.085f, &CueStick::Look::tip},
+                                               {"Ferrule", 0.45f, 0.09f, &CueStick::Look::ferrule},
+                                               {"Shaft", 9.4f, 0.10f, &CueStick::Look::shaft},
+                                               {"Joint", 0.25f, 0.13f, &CueStick::Look::ring},
+                                               {"Butt", 6.2f, 0.15f, &CueStick::Look::butt},
+                                               {"Bumper", 0.58f, 0.16f, &CueStick::Look::ring}}};
+    return parts;
+}
+
 } // namespace
+
+bool CueStick::Recolour(engine::GameObject& stick, const Look& look) {
+    bool changed = false;
+    for (const Part& part : Parts()) {
+        engine::Transform* t = stick.transform().Find(part.name);
+        auto* renderer = t ? t->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+        if (!renderer) continue;
+        const Color& wanted = look.*part.colour;
+        if (renderer->material().color == wanted) continue;
+        renderer->material().color = wanted;
+        changed = true;
+    }
+    return changed;
+}
 
 CueStick::Look CueStick::LookFor(std::string_view rarity, int index) {
     Look look;
@@ -43,16 +68,9 @@ CueStick::Look CueStick::LookFor(std::string_view rarity, int index) {
 engine::GameObject* CueStick::Build(engine::Transform* parent, const Look& look) {
     engine::GameObject* root = engine::GameObject::Create("CueStick", parent);
     root->transform().SetLocalRotation(engine::Rotation::Euler(ELEVATION, 0.0f, 0.0f));
-    // From the tip back: the proportions of a real cue against a ball of radius 0.35.
-    const std::array<Part, 6> parts = {{{"Tip", 0.12f, 0.085f, &Look::tip},
-                                        {"Ferrule", 0.45f, 0.09f, &Look::ferrule},
-                                        {"Shaft", 9.4f, 0.10f, &Look::shaft},
-                                        {"Joint", 0.25f, 0.13f, &Look::ring},
-                                        {"Butt", 6.2f, 0.15f, &Look::butt},
-                                        {"Bumper", 0.58f, 0.16f, &Look::ring}}};
     const engine::Quat alongZ = engine::Rotation::FromToRotation(Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
     float z = 0.0f;
-    for (const Part& part : parts) {
+    for (const Part& part : Parts()) {
         engine::GameObject* go = engine::GameObject::Create(part.name, &root->transform());
         go->transform().SetLocalPosition(Vec3(0.0f, 0.0f, z - part.length * 0.5f));
         go->transform().SetLocalRotation(alongZ);

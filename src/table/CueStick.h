@@ -28,4 +28,6 @@ public:
     static Look LookFor(std::string_view rarity, int index);
     // Makes "CueStick" under `parent` and returns it.
     static engine::GameObject* Build(engine::Transform* parent, const Look& look);
+    // Paints a built cue anew; false when it already wore that look.
+    static bool Recolour(engine::GameObject& stick, const Look& look);
 };

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
 #include "foundation/framework/AbsFxInstance.h"
 #include "foundation/framework/AnimationAxis.h"
 #include "foundation/framework/CameraScaler.h"
@@ -14,6 +15,7 @@
 #include "foundation/framework/FxController.h"
 #include "foundation/framework/LetterBox.h"
 #include "foundation/framework/OrientationManager.h"
+#include "foundation/framework/RxtAlphaTween.h"
 #include "foundation/framework/SmoothFollow.h"
 #include "foundation/framework/VectorExtensions.h"
 #include "support/Harness.h"
@@ -173,4 +175,25 @@ TEST(VectorExtensions, NaNOfTheSum) {
     EXPECT_FALSE(VectorExtensions::isNaN(Vec2(inf, inf)));
     EXPECT_TRUE(VectorExtensions::isNaN(Vec3(1.0f, std::nanf(""), 0.0f)));
     EXPECT_FALSE(VectorExtensions::isNaN(engine::Vec4(1.0f, 2.0f, 3.0f, 4.0f)));
+}
+
+TEST(RxtAlphaTween, FollowsItsCurveInRealTimeAndStopsAtTheStartAlpha) {
+    testsupport::Harness h;
+    h.StepFrames(5); // a play that starts at time 0 would read as stopped
+    GameObject* go = GameObject::Create("Label");
+    go->AddComponent<engine::ui::Text>()->color.a = 0.3f;
+    auto* tween = go->AddComponent<RxtAlphaTween>();
+    tween->curve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    auto* label = go->GetComponent<engine::ui::Text>();
+    h.StepFrames(3);
+    EXPECT_FLOAT_EQ(label->color.a, 0.3f) << "not playing: untouched";
+    tween->Play();
+    engine::Time::Get().timeScale = 0.0f;
+    h.StepFrames(25, 0.02); // half a second of real time while the game is paused
+    EXPECT_NEAR(label->color.a, 0.5f, 0.03f);
+    engine::Time::Get().timeScale = 1.0f;
+    tween->Stop();
+    EXPECT_FLOAT_EQ(label->color.a, 1.0f);
+    h.StepFrames(10);
+    EXPECT_FLOAT_EQ(label->color.a, 1.0f) << "stopped: no longer updated";
 }
