@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "foundation/framework/DebugU.h"
+#include "foundation/framework/TextForm.h"
 #include "table/CueController.h"
 #include "table/CueFXPool.h"
 #include "table/MatchStateHolder.h"
@@ -24,14 +25,6 @@ namespace {
 
 // The table multiplier of the persistent controller; every table plays at 1.
 constexpr float TABLE_MULTIPLIER = 1.0f;
-
-std::string Number(float v) {
-    std::string s = std::to_string(v);
-    while (s.size() > 1 && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
 
 } // namespace
 
@@ -112,9 +105,10 @@ void CueLoader::SetCueProperties(const CueData* data, bool hasCharges) {
         cueAudioFX->clip = model && !model->sound.empty() ? Consts::gameDB->GetAudioFX(model->sound) : nullptr;
     }
     if (Plimber::DebugU::enabled())
-        engine::Log::Warning(data->ID + " (" + std::to_string(data->Index) + ") cue setup: p:" + Number(c->CuePower) +
-                             " a:" + Number(c->CueAim) + " s:" + Number(c->CueSpin) + " t:" + Number(c->CueTime) +
-                             " hasCharges:True");
+        engine::Log::Warning(data->ID + " (" + std::to_string(data->Index) + ") cue setup: p:" +
+                             Plimber::Internal::TextForm(c->CuePower) + " a:" + Plimber::Internal::TextForm(c->CueAim) +
+                             " s:" + Plimber::Internal::TextForm(c->CueSpin) +
+                             " t:" + Plimber::Internal::TextForm(c->CueTime) + " hasCharges:True");
 }
 
 void CueLoader::SetCue(const CueData& data) {

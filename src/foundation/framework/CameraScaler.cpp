@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "foundation/framework/TextForm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +15,6 @@ namespace Korvane::Core {
 namespace {
 float Round2(float v) {
     return static_cast<float>(std::nearbyint(static_cast<double>(v) * 100.0) / 100.0);
-}
-std::string Number(float v) {
-    std::string s = std::to_string(v);
-    while (s.size() > 1 && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
 }
 } // namespace
 
@@ -41,9 +35,9 @@ void CameraScaler::ApplyScale() {
 
 // These lines are written whatever the debug switch says: they explain a layout on a new device.
 float CameraScaler::GetScale(float aspect) const {
-    engine::Log::Info("Get:" + Number(aspect));
+    engine::Log::Info("Get:" + Plimber::Internal::TextForm(aspect));
     for (const AspectScale& s : scales) {
-        engine::Log::Info(Number(aspect) + " >= " + Number(s.ToAspect()));
+        engine::Log::Info(Plimber::Internal::TextForm(aspect) + " >= " + Plimber::Internal::TextForm(s.ToAspect()));
         if (aspect >= s.ToAspect()) return s.scale;
     }
     return fallback.scale;
@@ -62,9 +56,9 @@ void AdvanceCanvasScaler::Start() {
 }
 
 engine::Vec2 AdvanceCanvasScaler::GetScale(float aspect) const {
-    engine::Log::Info("Get:" + Number(aspect));
+    engine::Log::Info("Get:" + Plimber::Internal::TextForm(aspect));
     for (const AspectScale& s : scales) {
-        engine::Log::Info(Number(aspect) + " >= " + Number(s.ToAspect()));
+        engine::Log::Info(Plimber::Internal::TextForm(aspect) + " >= " + Plimber::Internal::TextForm(s.ToAspect()));
         if (aspect >= s.ToAspect()) return s.scale;
     }
     return fallback.scale;
