@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/framework/CanvasExtensions.h"
+#include "foundation/framework/FPSDisplay.h"
 #include "foundation/framework/Monetary.h"
 #include "foundation/framework/PixelPerfectCamera2D.h"
 #include "foundation/framework/TargetEnabled.h"
@@ -81,4 +82,22 @@ TEST(CanvasExtensions, WorldPointsRelativeToTheCanvasCentre) {
     EXPECT_TRUE(Monetary::SuficientAmount(5, 5));
     EXPECT_FALSE(Monetary::SuficientAmount(5.5f, 5.0f));
     EXPECT_EQ(Monetary::CalcChange(30, 100), 70);
+}
+
+TEST(FPSDisplay, ABandAlongTheTopSizedByTheScreenHeight) {
+    testsupport::Harness h;
+    engine::RenderSystem::Get().SetScreenSize(1920, 1080);
+    EXPECT_FALSE(FPSDisplay::enabled());
+    FPSDisplay::SetEnabled(false);
+    EXPECT_EQ(FPSDisplay::current(), nullptr) << "switching off before any display makes none";
+    EXPECT_FLOAT_EQ(FPSDisplay::updateInterval(), 0.0f);
+    FPSDisplay::SetEnable(true, 0.5f);
+    ASSERT_TRUE(FPSDisplay::active());
+    EXPECT_EQ(FPSDisplay::current()->bandHeight(), 28);
+    EXPECT_FLOAT_EQ(FPSDisplay::updateInterval(), 0.5f);
+    h.StepFrames(120, 1.0 / 50.0);
+    EXPECT_EQ(FPSDisplay::current()->m_fps.rfind("[fps: ", 0), 0u) << FPSDisplay::current()->m_fps;
+    EXPECT_NE(FPSDisplay::current()->m_fps.find(" ms:20.0"), std::string::npos) << FPSDisplay::current()->m_fps;
+    FPSDisplay::SetEnabled(false);
+    EXPECT_FALSE(FPSDisplay::active());
 }
