@@ -17,6 +17,7 @@
 #include "foundation/framework/OrientationManager.h"
 #include "foundation/framework/RxtAlphaTween.h"
 #include "foundation/framework/SmoothFollow.h"
+#include "foundation/framework/SmoothFollow2D.h"
 #include "foundation/framework/VectorExtensions.h"
 #include "support/Harness.h"
 
@@ -196,4 +197,34 @@ TEST(RxtAlphaTween, FollowsItsCurveInRealTimeAndStopsAtTheStartAlpha) {
     EXPECT_FLOAT_EQ(label->color.a, 1.0f);
     h.StepFrames(10);
     EXPECT_FLOAT_EQ(label->color.a, 1.0f) << "stopped: no longer updated";
+}
+
+TEST(SmoothFollow2D, EachAxisWaitsForItsMarginAndTheAreaHoldsTheView) {
+    testsupport::Harness h;
+    engine::RenderSystem::Get().SetScreenSize(200, 100);
+    GameObject* target = GameObject::Create("Hero");
+    GameObject* go = GameObject::Create("Cam");
+    go->SetActive(false);
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 2.0f;
+    go->transform().SetPosition(Vec3(0.0f, 0.0f, -10.0f));
+    auto* follow = go->AddComponent<Plimber::SmoothFollow2D>();
+    follow->m_target = &target->transform();
+    follow->m_camera = cam;
+    go->SetActive(true);
+    target->transform().SetPosition(Vec3(0.5f, 3.0f, 0.0f)); // inside the x margin, beyond the y margin
+    h.StepFrames(1, 0.05);
+    Vec3 p = go->transform().position();
+    EXPECT_FLOAT_EQ(p.x, 0.0f) << "within the margin: x stays";
+    EXPECT_NEAR(p.y, 3.0f * 0.2f, 1e-5f) << "beyond it: y eases by speed x frame time";
+    EXPECT_FLOAT_EQ(p.z, -10.0f);
+
+    follow->SetCameraLimit(Plimber::Bounds2D{Vec2(-5.0f, -3.0f), Vec2(5.0f, 3.0f)});
+    follow->m_smooth = false;
+    target->transform().SetPosition(Vec3(40.0f, -40.0f, 0.0f));
+    h.StepFrames(1);
+    p = go->transform().position();
+    EXPECT_FLOAT_EQ(p.x, 5.0f - 4.0f) << "half width 2 x 200/100";
+    EXPECT_FLOAT_EQ(p.y, -3.0f + 2.0f);
 }
