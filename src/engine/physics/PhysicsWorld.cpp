@@ -135,7 +135,15 @@ void PhysicsWorld::OnBodyRemoved(Rigidbody& body) {
 }
 
 void PhysicsWorld::OnBodyMoved(Rigidbody& body) {
-    if (Collider* c = body.m_shapeCollider) c->m_poseVersion = c->transform().version();
+    Collider* c = body.m_shapeCollider;
+    if (!c) return;
+    c->m_poseVersion = c->transform().version();
+    m_impl->RefreshBounds(*c);
+}
+
+// Queries find a collider through its bounds: a moved one must not be looked for where it was.
+void PhysicsWorld::Impl::RefreshBounds(Collider& c) {
+    if (c.m_object && c.m_object->getBroadphaseHandle()) world.updateSingleAabb(c.m_object);
 }
 
 // ---- settings ----------------------------------------------------------------------------------------------
@@ -214,6 +222,7 @@ void PhysicsWorld::Impl::SyncPoses() {
             c->m_object->setWorldTransform(ToBt(t.position(), t.rotation()));
             c->m_object->setInterpolationWorldTransform(c->m_object->getWorldTransform());
         }
+        RefreshBounds(*c);
         c->m_poseVersion = t.version();
     }
 }

@@ -164,6 +164,7 @@ struct PhysicsWorld::Impl {
 
     static Vec3 PreStepVelocity(const Collider* c) { return c->m_body ? c->m_body->m_preStepVelocity : Vec3(0.0f); }
     void SyncPoses();
+    void RefreshBounds(Collider& c);
     int SubstepCount(float dt) const;
     void Substep(float h);
     void TrackPairs();

@@ -186,3 +186,26 @@ TEST(Queries, GravityIsSettable) {
     Step(h, 5);
     EXPECT_NEAR(ball->velocity().y, vy, 1e-4f);
 }
+
+TEST(Queries, AMovedColliderIsFoundWhereItNowIsBeforeAnyStep) {
+    QueryScene s;
+    const uint32_t balls = Layers::MaskOf(BALL_LAYER);
+    struct Case {
+        const char* name;
+        bool byBody; // the body's own position, else the object's transform
+    };
+    for (const Case c : {Case{"body moved", true}, Case{"transform moved", false}}) {
+        const Vec3 spot = OnCloth(c.byBody ? -4.0f : 4.0f, 3.0f);
+        if (c.byBody)
+            s.far->SetPosition(spot);
+        else
+            s.far->transform().SetPosition(spot);
+        RaycastHit hit;
+        const Vec3 from = OnCloth(spot.x, 0.0f);
+        ASSERT_TRUE(Physics::SphereCast(from, 0.35f, Vec3(0, 0, 1), hit, 10.0f, balls)) << c.name;
+        EXPECT_EQ(hit.collider, s.far->GetComponent<Collider>()) << c.name;
+        EXPECT_NEAR(hit.distance, 3.0f - 0.7f, 1e-3f) << c.name;
+        EXPECT_TRUE(Physics::Raycast(from, Vec3(0, 0, 1), 10.0f, balls)) << c.name;
+        EXPECT_FALSE(Physics::Raycast(OnCloth(5.0f, -3.0f), Vec3(0, 0, 1), 6.0f, balls)) << c.name << ": old spot";
+    }
+}
