@@ -90,7 +90,7 @@ void ComputerTable::Rerack(const std::vector<Vec3>& spots) {
 }
 
 void ComputerTable::Settle() {
-    // Queries see a respotted ball only once a physics step has run.
+    // A few steps, as the table stands between two shots.
     m_table->StepPhysics(3);
     m_table->harness().RunUntil([&] { return cue().allIsSleeping && !cue().EndOfShotRunning(); }, 20.0, 0.02);
 }
