@@ -1,7 +1,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -10,11 +13,13 @@
 #include "foundation/framework/Monetary.h"
 #include "foundation/framework/PixelPerfectCamera2D.h"
 #include "foundation/framework/TargetEnabled.h"
+#include "foundation/framework/TiledBg2D.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
 using engine::GameObject;
+using engine::Vec2;
 using engine::Vec3;
 
 TEST(TargetEnabled, WithoutAFlagTheDesktopPlayerLosesTheObjectAndTheEditorKeepsIt) {
@@ -100,4 +105,28 @@ TEST(FPSDisplay, ABandAlongTheTopSizedByTheScreenHeight) {
     EXPECT_NE(FPSDisplay::current()->m_fps.find(" ms:20.0"), std::string::npos) << FPSDisplay::current()->m_fps;
     FPSDisplay::SetEnabled(false);
     EXPECT_FALSE(FPSDisplay::active());
+}
+
+TEST(TiledBg2D, TilesAcrossTheScreenAtThePixelScaleOrWarnsWithoutACamera) {
+    testsupport::Harness h;
+    engine::RenderSystem::Get().SetScreenSize(960, 640);
+    GameObject* bg = GameObject::Create("Bg");
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+    bg->AddComponent<engine::MeshRenderer>(nullptr, material);
+    auto* tiles = bg->AddComponent<Plimber::TiledBg2D>();
+    tiles->m_scaleHor = true;
+    {
+        engine::LogCapture log;
+        tiles->Resize(960, 640);
+        EXPECT_TRUE(log.Contains("[TiledBg2D] No PixelPerfectCamera2D instantiated;"));
+        EXPECT_EQ(bg->transform().localScale(), Vec3(1.0f));
+    }
+    GameObject* camGo = GameObject::Create("Cam");
+    camGo->SetActive(false);
+    camGo->AddComponent<engine::Camera>()->orthographic = true;
+    camGo->AddComponent<Plimber::PixelPerfectCamera2D>(); // 240x160 native: scale 4
+    camGo->SetActive(true);
+    tiles->Resize(1000, 640);
+    EXPECT_EQ(bg->transform().localScale(), Vec3(8.0f * 32.0f, 32.0f, 1.0f)); // ceil(1000 / 128)
+    EXPECT_EQ(material->mainTextureScale, Vec2(8.0f, 1.0f));
 }
