@@ -12,6 +12,8 @@
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/HoleController.h"
+#include "table/LogicAI.h"
+#include "table/TargetsAI.h"
 
 namespace {
 Rackline::CustomMenu::MenuController* Menu() {
@@ -70,6 +72,8 @@ void GameManager::SetupGameRule() {
                 hole->EnableForbidden();
         }
     }
+    if (holder->holeTypes == HolesTypes::Blocked && !holder->blockedHoles.empty() && Menu()->playWithAI)
+        if (LogicAI* ai = ServerController::logicAI(); ai && ai->targetsAI) ai->targetsAI->Setup(holder->blockedHoles);
     if (holder->PointsTarget > 0)
         for (const auto& entry : holder->PointsPerHole)
             if (HoleController* hole = FindHoleById(entry.id); hole && hole->IsOpen())

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "match/ServerController.h"
+#include "table/LogicAI.h"
 
 void MasterServerGUI::Awake() {
     gameName = "MasterServerGUI";
@@ -10,7 +11,7 @@ void MasterServerGUI::Awake() {
 void MasterServerGUI::OnEnable() {
     ServerController* holder = GetComponent<ServerController>();
     MatchStateHolder::SetServerController(holder);
-    ServerController::logicAI = holder ? holder->computerOpponent : nullptr;
+    LogicAI::SetLogicAI(GetComponent<LogicAI>());
     gameObject().SetName("MasterServerGUI");
 }
 

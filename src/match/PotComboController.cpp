@@ -1,7 +1,9 @@
 #include "match/PotComboController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/math/Random.h"
 #include "match/GameManager.h"
+#include "match/LuckyPocketBooster.h"
 #include "match/ServerController.h"
 
 #include <cstdio>
@@ -41,14 +43,40 @@ void PotComboController::ResetCombo() {
     DisableLuckyHole();
 }
 
-void PotComboController::OnBallPotted(HoleController*, bool valid) {
+void PotComboController::OnBallPotted(HoleController* hole, bool valid) {
     if (!valid) {
         ResetCombo();
         return;
     }
     OnCombo();
-    // The lucky pocket needs booster buttons to grant from; none are placed in this scene yet.
+    const ServerController* holder = ServerController::instance();
+    if (holder && holder->IsMyQueue) {
+        if (m_luckyHole && hole == m_luckyHole && !m_boosters.empty() && Booster) {
+            Booster->GrantOne();
+            GameManager* referee = m_followed ? m_followed : gameManager;
+            if (m_instantUse && !(referee && referee->IsLastBall()) && Booster->CanUse()) Booster->Use();
+            Booster = nullptr;
+        }
+        DisableLuckyHole();
+        if (m_combo > 2 && !m_boosters.empty()) EnableLuckyHole();
+    }
     m_lastTurnPoted = true;
+}
+
+void PotComboController::EnableLuckyHole() {
+    if (m_boosters.empty()) return;
+    std::vector<LuckyPocketBooster*> candidates;
+    for (LuckyPocketBooster* booster : m_boosters)
+        if (booster && !booster->Locked()) candidates.push_back(booster);
+    if (candidates.empty()) return;
+    engine::Random& rng = random ? *random : engine::Random::Shared();
+    Booster = candidates[static_cast<size_t>(rng.Range(0, static_cast<int>(candidates.size())))];
+    GameManager* referee = m_followed ? m_followed : gameManager;
+    if (!referee) return;
+    const std::vector<HoleController*> open = referee->GetHoles(true);
+    if (open.empty()) return;
+    const int pockets = static_cast<int>(open.size());
+    m_luckyHole = open[static_cast<size_t>(rng.Range(0, pockets * 100) / 100)];
 }
 
 void PotComboController::OnCombo() {

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class GameManager;
 class HoleController;
+class LuckyPocketBooster;
+namespace engine {
+class Random;
+}
 
 namespace Korvane::Core::Combo {
 
@@ -17,6 +22,13 @@ class PotComboController : public Plimber::Singleton<PotComboController> {
 public:
     GameManager* gameManager = nullptr;
     std::string comboText; // "COMBO nn" as last shown
+    // The buttons a lucky pocket can grant; none until the booster buttons are placed.
+    std::vector<LuckyPocketBooster*> m_boosters;
+    bool m_instantUse = false;
+    // The button the lucky pocket grants; kept when the pocket goes.
+    LuckyPocketBooster* Booster = nullptr;
+    // The draw of the booster and the pocket; the shared one when unset.
+    engine::Random* random = nullptr;
 
     // The running count; 0 without a combo counter in the scene.
     static int Combo() { return hasInstance() ? instance()->m_combo : 0; }
@@ -32,8 +44,9 @@ public:
     void ResetCombo();
     void OnCombo();
     void DisplayComboEffect();
-    void EnableLuckyHole() {}
+    void EnableLuckyHole();
     void DisableLuckyHole() { m_luckyHole = nullptr; }
+    HoleController* luckyHole() const { return m_luckyHole; }
 
 private:
     void Follow(GameManager* referee);

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "match/MasterServerGUI.h"
 #include "match/ServerMessenger.h"
-
-ComputerOpponent* ServerController::logicAI = nullptr;
+#include "table/FormationString.h"
+#include "table/LogicAI.h"
 
 ServerController::ServerController() {
     careerLevel = -1;
@@ -16,6 +16,10 @@ ServerController::ServerController() {
 
 ServerController* ServerController::instance() {
     return dynamic_cast<ServerController*>(MatchStateHolder::serverController());
+}
+
+LogicAI* ServerController::logicAI() {
+    return LogicAI::logicAI();
 }
 
 void ServerController::Awake() {
@@ -57,4 +61,43 @@ void ServerController::SendRPCToServer(const std::string& message, const RpcArgu
 
 void ServerController::SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args) {
     if (masterServerGUI) masterServerGUI->SendRPCToNetworkPlayer(message, player, args);
+}
+
+void ServerController::SetMatch(const MatchDetails& details, const MatchReward& reward) {
+    Details = details;
+    Reward = reward;
+    hasDetails = true;
+    rule = details.rule();
+    roomIdValue = details.id();
+    roomKey = details.unlocalizedTitle();
+    aiBotValue = details.aiBot();
+    AICueID = details.CueID();
+    table = details.table();
+    tableStatusMultiplier = details.tableStatusMultiplier();
+    maxShots = details.maxShots();
+    ReduceShotsOnValidMove = details.ReduceShotsEvenOnValidMove();
+    timeLimit = static_cast<float>(details.timeLimit());
+    PointsTarget = details.PointsTarget();
+    holeTypes = details.holeType();
+    blockedHoles = details.blockedHoles();
+    PointsPerHole.clear();
+    for (const MatchDetails::HolePoints& entry : details.PointsPerHole())
+        PointsPerHole.push_back({entry.ID(), entry.Points()});
+    BallFormation = details.ballsFormation().templateName;
+    FormationText = details.Formation();
+    if (FormationText.empty()) {
+        ballsInPlay = details.ballsInPlay();
+        HasBlackBall = true;
+    } else {
+        ballsInPlay = 0;
+        HasBlackBall = false;
+        for (const auto& entry : Korvane::Rackline::FormationString::Parse(FormationText)) {
+            if (!entry.IsBall()) continue;
+            ++ballsInPlay;
+            HasBlackBall |= entry.templateName == "Ball (8)";
+        }
+    }
+    matchXP = reward.XP();
+    goldReward = reward.GoldReward();
+    prize = reward.GoldReward();
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "data/HolesTypes.h"
+#include "data/MatchDetails.h"
+#include "data/MatchReward.h"
 #include "match/RpcArgument.h"
 #include "table/MatchStateHolder.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
-class ComputerOpponent;
+class LogicAI;
 class MasterServerGUI;
 class ServerMessenger;
 
@@ -21,14 +24,12 @@ public:
     };
 
     // The published holder (MatchStateHolder::serverController() as this type) and the computer
-    // opponent beside it; null in practice.
+    // opponent on its object (LogicAI::logicAI()); null in practice.
     static ServerController* instance();
-    static ComputerOpponent* logicAI;
+    static LogicAI* logicAI();
 
     ServerMessenger* serverMessenger = nullptr;
     MasterServerGUI* masterServerGUI = nullptr;
-    // The computer opponent of this server object; published with the holder.
-    ComputerOpponent* computerOpponent = nullptr;
 
     bool isFirstPlayer = false;
     bool isSecondPlayer = false;
@@ -48,7 +49,10 @@ public:
     bool LastGameWinner = false;
     engine::Event<> onReceivedName;
 
-    // The match definition and reward of the current match.
+    // The match definition and reward of the current match; SetMatch copies what the referee and
+    // the table read into the fields below.
+    std::optional<MatchDetails> Details;
+    std::optional<MatchReward> Reward;
     bool hasDetails = false;
     GameRule rule = GameRule::Standard;
     int roomIdValue = -1;
@@ -72,6 +76,8 @@ public:
     int LevelNumber() const { return careerLevel; }
     int roomId() const { return hasDetails ? roomIdValue : -1; }
     bool aiBot() const { return hasDetails && aiBotValue; }
+
+    void SetMatch(const MatchDetails& details, const MatchReward& reward);
 
     void Awake() override;
     void ChangeQueue(bool myTurn) override;

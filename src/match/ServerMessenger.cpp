@@ -8,13 +8,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Localization.h"
-#include "match/ComputerOpponent.h"
 #include "match/GameManager.h"
 #include "match/InGameServerController.h"
 #include "match/ServerController.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
+#include "table/LogicAI.h"
 
 namespace {
 GameManager* RefereeOf(CueController* cue) {
@@ -104,7 +104,7 @@ engine::Routine ServerMessenger::WaitAndEnabledCueController() {
 
 void ServerMessenger::ShotWithAI() {
     CueController* cue = SearchCue();
-    if (ServerController::logicAI && cue) ServerController::logicAI->ShotCue(*cue);
+    if (LogicAI* ai = ServerController::logicAI(); ai && cue) ai->ShotCue(cue);
 }
 
 void ServerMessenger::SetMoveInTable() {

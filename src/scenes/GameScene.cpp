@@ -13,6 +13,7 @@
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/HoleController.h"
+#include "table/TargetsAI.h"
 
 #include <string>
 
@@ -68,8 +69,16 @@ void GameScene::Build(const TableConfig& config) {
         auto* hole = pocket.object->AddComponent<HoleController>();
         hole->holeId = pocket.id;
         hole->nodes = pocket.nodes;
+        hole->m_blockerObject = TableBuilder::BuildBlocker(pocket, config);
         holes.push_back(hole);
     }
+    // Only a match against the computer keeps them (TargetsAI removes itself otherwise).
+    GameObject* targetsObject = GameObject::Create("TargetsAI");
+    targetsObject->SetActive(false);
+    auto* targets = targetsObject->AddComponent<TargetsAI>();
+    for (TablePocket& pocket : table.pockets)
+        if (pocket.aimPoint) targets->m_targets.push_back(pocket.aimPoint);
+    targetsObject->SetActive(true);
 
     GameManager* referee = MatchScene::AddReferee(holes);
 

@@ -218,4 +218,16 @@ void TableBuilder::RegisterTestScene() {
     });
 }
 
+engine::GameObject* TableBuilder::BuildBlocker(const TablePocket& pocket, const TableConfig& c) {
+    if (!pocket.object) return nullptr;
+    const float depth = 0.5f;
+    const float height = c.lidHeight - c.floorHeight();
+    const Vec3 center = pocket.mouthCenter + pocket.direction * (depth * 0.5f) + UP * (c.floorHeight() + height * 0.5f);
+    engine::GameObject* blocker =
+        Box("Blocker", &pocket.object->transform(), center, Vec3(pocket.mouthWidth + 1.0f, height, depth),
+            pocket.direction, TableLayers::WALL, c.cushionFriction, c.cushionBounciness);
+    blocker->SetActive(false);
+    return blocker;
+}
+
 } // namespace scenes

@@ -57,6 +57,8 @@ public:
     static TableObjects Build(engine::Transform* parent) { return Build(parent, TableConfig::Shipped()); }
     // Layers, collision matrix and gravity.
     static void ApplyPhysicsSettings(const TableConfig& config);
+    // A wall across the pocket's mouth under the pocket object, inactive: a blocked pocket shows it.
+    static engine::GameObject* BuildBlocker(const TablePocket& pocket, const TableConfig& config);
     // A "Table" scene: the table and the sixteen balls racked, for tools and tests.
     static void RegisterTestScene();
 };

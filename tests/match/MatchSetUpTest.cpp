@@ -1,5 +1,11 @@
 #include "MatchTable.h"
 
+#include "boot/Consts.h"
+#include "data/CatalogueLoader.h"
+#include "data/DataEnvironment.h"
+#include "data/GameDataBase.h"
+#include "engine/core/Application.h"
+
 #include <gtest/gtest.h>
 
 using namespace matchtest;
@@ -14,4 +20,54 @@ TEST(MatchSetUp, TheMatchSceneGetsItsRefereeAndThePlayerBreaksWithTheCueEnabled)
     EXPECT_TRUE(t.referee->isFirstShot);
     EXPECT_FLOAT_EQ(t.referee->ShotCurrentTime > 25.0f, true);
     ASSERT_EQ(t.gui.infos.size(), 1u);
+}
+
+namespace {
+
+// The shipped tables and the catalogue completed on them, as start-up has them.
+struct ShippedCatalogue {
+    ShippedCatalogue() {
+        loaded = shipped.LoadFrom(Korvane::Core::ShippedTables::PathOf("gamedata.db"));
+        Consts::GameData = &shipped;
+        db = CatalogueLoader::LoadFile(engine::ApplicationInfo::Get().assetsPath + "/" + GameDataBase::ASSET_PATH);
+        db.Init();
+    }
+    ~ShippedCatalogue() { Consts::GameData = nullptr; }
+    bool loaded = false;
+    engine::DataTableStore shipped;
+    GameDataBase db;
+};
+
+} // namespace
+
+TEST(MatchSetUp, ACareerLevelFromTheShippedLevelsSetsUpTheMatch) {
+    ShippedCatalogue catalogue;
+    ASSERT_TRUE(catalogue.loaded);
+    const auto& career = catalogue.db.CarreerMatchData();
+    ASSERT_FALSE(career.empty());
+    // The first level with pocket modifiers, if the shipped table has one, shows them on the table too.
+    const MatchCardData* card = career.front().get();
+    for (const auto& each : career)
+        if (each->details().holeType() != HolesTypes::None && !each->details().blockedHoles().empty()) {
+            card = each.get();
+            break;
+        }
+    const MatchDetails& details = card->details();
+    const MatchReward& reward = card->rewards();
+    MatchTable t([&](ServerController& holder) { holder.SetMatch(details, reward); });
+    ASSERT_NE(t.referee, nullptr);
+    EXPECT_EQ(t.referee->gameRule, details.rule());
+    EXPECT_EQ(t.holder->maxShots, details.maxShots());
+    EXPECT_EQ(t.holder->PointsTarget, details.PointsTarget());
+    EXPECT_EQ(t.holder->prize, reward.GoldReward());
+    EXPECT_EQ(t.holder->matchXP, reward.XP());
+    EXPECT_EQ(t.holder->roomId(), details.id());
+    EXPECT_EQ(t.holder->roomKey, "CLUB_" + details.titleKey());
+    EXPECT_EQ(t.referee->UseGuideline, details.rule() != GameRule::NoGuideLine);
+    for (int id : details.blockedHoles())
+        if (const HoleController* hole = t.referee->FindHoleById(id)) {
+            EXPECT_FALSE(hole->IsOpen()) << "pocket " << id;
+        }
+    EXPECT_EQ(t.holder->BallFormation, details.ballsFormation().templateName);
+    EXPECT_EQ(t.holder->FormationText, details.Formation());
 }

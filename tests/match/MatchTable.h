@@ -7,7 +7,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/math/VectorMath.h"
 #include "engine/physics/Rigidbody.h"
-#include "match/ComputerOpponent.h"
 #include "match/GameManager.h"
 #include "match/InGameGui.h"
 #include "match/MasterServerGUI.h"
@@ -19,6 +18,7 @@
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/HoleController.h"
+#include "table/LogicAI.h"
 
 #include <functional>
 #include <memory>
@@ -57,8 +57,9 @@ public:
 class MatchTable {
 public:
     // `setUp` fills the holder before the match scene loads.
-    explicit MatchTable(const std::function<void(ServerController&)>& setUp = {})
-        : m_own(std::make_unique<testsupport::Harness>()), h(*m_own) {
+    // With `computer` the server object carries the computer opponent, which then plays its turns.
+    explicit MatchTable(const std::function<void(ServerController&)>& setUp = {}, bool computer = false)
+        : m_own(std::make_unique<testsupport::Harness>()), h(*m_own), m_computer(computer) {
         Build(setUp);
     }
     // On a harness a fixture already made (a profile's, say).
@@ -77,6 +78,7 @@ public:
         server->AddComponent<MasterServerGUI>();
         holder = server->AddComponent<ServerController>();
         server->AddComponent<ServerMessenger>();
+        if (m_computer) computer = server->AddComponent<LogicAI>();
         server->SetActive(true);
         if (setUp) setUp(*holder);
         h.StepFrames(1, 0.02);
@@ -89,7 +91,7 @@ public:
     }
     ~MatchTable() {
         InGameGui::SetCurrent(nullptr);
-        ServerController::logicAI = nullptr;
+        LogicAI::SetLogicAI(nullptr);
     }
 
     BallController& ball(int id) const { return *cue->startBallControllers.at(static_cast<size_t>(id)); }
@@ -136,6 +138,8 @@ public:
 
     std::unique_ptr<testsupport::Harness> m_own;
     testsupport::Harness& h;
+    bool m_computer = false;
+    LogicAI* computer = nullptr;
     RecordingGui gui;
     Rackline::CustomMenu::MenuController* menu = nullptr;
     ServerController* holder = nullptr;

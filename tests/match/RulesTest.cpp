@@ -1,5 +1,7 @@
 #include "MatchTable.h"
 
+#include "table/TargetsAI.h"
+
 #include <gtest/gtest.h>
 
 using namespace matchtest;
@@ -246,4 +248,48 @@ TEST(PocketModifiers, ForbiddenPocketsLeaveTheOpenPocketsAndCarryNoPointLabel) {
     EXPECT_FALSE(t.referee->FindHoleById(1)->Forbidden);
     EXPECT_EQ(t.referee->PointLabel(1), "3");
     EXPECT_EQ(t.referee->PointLabel(7), "");
+}
+
+TEST(PocketModifiers, ABlockedPocketTurnsTheBallBackOnTheRealTable) {
+    MatchTable t([](ServerController& h) {
+        h.hasDetails = true;
+        h.holeTypes = HolesTypes::Blocked;
+        h.blockedHoles = {2, 5};
+    });
+    ASSERT_NE(t.referee, nullptr);
+    for (int id : {2, 5}) {
+        const HoleController* hole = t.referee->FindHoleById(id);
+        ASSERT_NE(hole->m_blockerObject, nullptr);
+        EXPECT_TRUE(hole->m_blockerObject->activeSelf());
+        EXPECT_FALSE(hole->IsOpen());
+    }
+    EXPECT_TRUE(t.referee->FindHoleById(1)->IsOpen());
+    EXPECT_FALSE(t.referee->FindHoleById(1)->m_blockerObject->activeSelf());
+
+    t.referee->isFirstShot = false;
+    PotThree(t);
+    ASSERT_TRUE(t.Shoot(kNearPocket2, 0.35f));
+    const BallController& three = t.ball(3);
+    EXPECT_FALSE(three.BallIsOut);
+    EXPECT_TRUE(three.gameObject().activeSelf());
+    EXPECT_LT(three.transform().position().z, kPocket2.z);
+    EXPECT_TRUE(t.cue->PottedBalls.empty());
+    // A legal contact without a pot: the turn passes, no ball in hand.
+    EXPECT_FALSE(t.holder->IsMyQueue);
+    EXPECT_TRUE(t.referee->TableIsOpened);
+}
+
+TEST(PocketModifiers, TheComputerNeverAimsAtBlockedPocketsButMayAtForbiddenOnes) {
+    for (HolesTypes type : {HolesTypes::Blocked, HolesTypes::Forbidden}) {
+        MatchTable t(
+            [&](ServerController& h) {
+                h.hasDetails = true;
+                h.holeTypes = type;
+                h.blockedHoles = {2, 5};
+            },
+            true);
+        ASSERT_NE(t.computer, nullptr);
+        ASSERT_TRUE(t.computer->targetsAI);
+        EXPECT_EQ(t.computer->targetsAI->targets().size(), type == HolesTypes::Blocked ? 4u : 6u);
+    }
 }
