@@ -252,6 +252,38 @@ TEST(LogicAITurn, PullsBackForOneSecondThenStrikesThroughTheCue) {
     EXPECT_TRUE(t.table().ball(1).BallIsOut);
 }
 
+TEST(LogicAITurn, ABotHesitatesTurnsItsCueOverTimeAndStillPullsBackForOneSecond) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        ComputerTable t(3);
+        engine::Random random(seed);
+        t.ai().random = &random;
+        t.ai().aiBot = true;
+        t.SetUp({0, R, -3}, {{1, {0, R, 3}}});
+        t.cue().LookAt(Vec3(5, R, -3)); // facing away from the shot
+        std::vector<float> pull;
+        std::vector<Vec3> facing;
+        int strokeFrame = -1;
+        t.cue().OnShot.Add([&] { strokeFrame = static_cast<int>(pull.size()); });
+        t.ai().ShotCue(&t.cue());
+        for (int frame = 0; frame < 400 && strokeFrame < 0; ++frame) {
+            t.table().StepPhysics(1);
+            pull.push_back(t.cue().cueDisplacement);
+            facing.push_back(t.cue().cuePivot->forward());
+        }
+        ASSERT_GE(strokeFrame, 0) << seed;
+        int first = 0;
+        while (first < strokeFrame && pull[first] == 0.0f)
+            ++first;
+        // Rest, hesitation and the turn each take their time: at least 0.5 s, 0.5 s and 0.675 s.
+        EXPECT_GE(first, 24 + 25 + 33) << seed;
+        EXPECT_EQ(strokeFrame - first, 49) << seed;
+        int turning = 0;
+        for (int i = 1; i < first; ++i)
+            if (VM::Dot(facing[i], facing[i - 1]) < 1.0f - 1e-7f) ++turning;
+        EXPECT_GE(turning, 30) << seed;
+    }
+}
+
 TEST(LogicAITurn, AimErrorShrinksWithSkill) {
     struct Case {
         int skill;
