@@ -25,6 +25,7 @@
 #include "table/CueFXPool.h"
 #include "table/CueForce.h"
 #include "table/CueLoader.h"
+#include "table/CueRelay.h"
 #include "table/CueStick.h"
 
 #include <memory>
@@ -196,6 +197,10 @@ void AimingControls::Build(CueController& cue, engine::Camera& camera) {
     pivot->m_circleSlider = picker;
     pivot->cueController = &cue;
     pivot->radius = cue.spinMarkerRadius;
+    auto* relay = cueObject.AddComponent<CueRelay>();
+    relay->cue = &cue;
+    relay->loader = cueObject.GetComponent<CueLoader>();
+    relay->spinMarker = pivot;
 
     // Camera: a joystick that springs back.
     auto* ring = Picture("CameraPad", root, Vec2(0.0f, 0.0f), Vec2(150.0f, 150.0f), Vec2(200.0f, 200.0f), "Ring",
