@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "table/AnimationSpline.h"
 #include "table/CueController.h"
@@ -91,7 +92,88 @@ void BallController::ShotBall(Vec3 velocity) {
     CheckAngularVelocity = cue->ballShotAngularVelocity;
     m_body->AddTorque(m_body->mass() * chalk.ballDistance * cue->ballShotAngularVelocity, engine::ForceMode::Impulse);
     FirstHitIsChecked = false;
+    if (Relaying())
+        for (BallController* ball : cue->BallsInPlay)
+            if (engine::IsAlive(ball)) ball->SetKeyFrameData();
     if (cue->LocalTurn()) StartRoutine(StartMove());
+}
+
+bool BallController::Relaying() const {
+    const CueController* cue = cueController.Get();
+    return cue && cue->Online() && cue->PlayersTurn();
+}
+
+void BallController::SetKeyFrameData() {
+    MatchStateHolder* holder = MatchStateHolder::serverController();
+    if (!holder || !m_body) return;
+    holder->ForceSetBallMove(holder->otherNetworkPlayer, id, m_body->position(), m_body->velocity(),
+                             m_body->angularVelocity());
+}
+
+void BallController::ForceSetMove(const Vec3& position, const Vec3& velocity, const Vec3& angularVelocity,
+                                  int keyFrame) {
+    CueController* cue = cueController.Get();
+    if (!cue || !cue->ballsIsCreated) return;
+    keyFrameData[keyFrame] = State{position, velocity, angularVelocity};
+    if (!frameDataRoutineRunning) StartRoutine(ReplayKeyFrames());
+}
+
+engine::Routine BallController::ReplayKeyFrames() {
+    frameDataRoutineRunning = true;
+    keyFrameDataFinsh = false;
+    auto lagReached = engine::WaitUntil{[this] {
+        const CueController* cue = cueController.Get();
+        return keyFrameDataFinsh || !cue || cue->KeyFrameCount() >= REPLAY_KEY_FRAME_LAG;
+    }};
+    co_await lagReached;
+    for (;;) {
+        const CueController* cue = cueController.Get();
+        if (keyFrameDataFinsh || !cue) {
+            keyFrameData.clear();
+            frameDataRoutineRunning = false;
+            co_return;
+        }
+        const auto frame = keyFrameData.find(cue->KeyFrameCount() - REPLAY_KEY_FRAME_LAG);
+        if (frame != keyFrameData.end()) {
+            if (m_body) {
+                m_body->SetPosition(frame->second.pos);
+                m_body->SetVelocity(frame->second.vel);
+                m_body->SetAngularVelocity(frame->second.angVel);
+            }
+            visualLerpSpeed = 21.0f;
+            keyFrameData.erase(frame);
+        }
+        co_await engine::WaitSeconds{0.021};
+    }
+}
+
+void BallController::SetBallSleeping(const Vec3& position) {
+    if (!m_body) return;
+    m_body->SetPosition(position);
+    m_body->SetVelocity(Vec3(0.0f));
+    m_body->SetAngularVelocity(Vec3(0.0f));
+    keyFrameDataFinsh = true;
+    StartRoutine(SleepAfterStep());
+}
+
+engine::Routine BallController::SleepAfterStep() {
+    co_await engine::NextFixedStep{};
+    if (m_body) m_body->Sleep();
+}
+
+void BallController::SetAlpha(float alpha) {
+    for (engine::Renderer* renderer : alphaAffected) {
+        if (!engine::IsAlive(renderer) || !renderer->sharedMaterial) continue;
+        renderer->material().color.a = alpha;
+    }
+}
+
+void BallController::ClickFeedback(bool playAudio) {
+    if (clickAudio && playAudio) clickAudio->Play();
+    if (clickParticle) {
+        clickParticle->startColor = BallColor;
+        clickParticle->Play();
+    }
 }
 
 engine::Routine BallController::StartMove() {
@@ -123,6 +205,10 @@ void BallController::OnCollisionEnter(const engine::Collision& collision) {
         const float volume =
             engine::Mathf::Clamp01(VM::Magnitude(collision.relativeVelocity) / cue->ballMaxEasedVelocity() * 1.21f);
         if (cue->LocalTurn()) OnPlayBallAudio(volume, engine::Layers::Get().LayerToName(collision.gameObject->layer()));
+        if (Relaying()) {
+            MatchStateHolder* holder = MatchStateHolder::serverController();
+            holder->SendRPCToServer("OnPlayBallAudio", {holder->otherNetworkPlayer, id, volume});
+        }
     }
 
     BallController* other = collision.gameObject->GetComponent<BallController>();
@@ -145,6 +231,10 @@ void BallController::OnCollisionEnter(const engine::Collision& collision) {
         CheckCurrentHitBall(VM::Magnitude(collision.relativeVelocity), cue->predictionShotSpeed, *predicted);
     else
         cue->currentHitBallController.Reset();
+}
+
+void BallController::OnCollisionExit(const engine::Collision&) {
+    if (Relaying()) SetKeyFrameData();
 }
 
 void BallController::CheckCurrentHitBall(float velocityMagnitude, float ballShotSpeed, BallController& predicted) {
@@ -262,9 +352,25 @@ void BallController::Update() {
         if (VM::SqrMagnitude(axis) > 0.0f && degrees != 0.0f)
             ballRenderObjetc->SetRotation(engine::Rotation::AngleAxis(degrees, axis) * ballRenderObjetc->rotation());
     } else if (ballRenderObjetc) {
+        // Relayed: the drawn ball eases towards the body the peer's key frames move, so their
+        // steps do not show; after a replayed frame it eases slower and speeds up again.
+        const CueController* cue = cueController.Get();
+        if ((cue && cue->PlayersTurn()) || BallIsOut) {
+            ballRenderObjetc->SetPosition(m_body->position());
+        } else {
+            ballRenderObjetc->SetPosition(VM::Lerp(ballRenderObjetc->position(), LastBodyPos, dt * visualLerpSpeed));
+            if (visualLerpSpeed < MAX_VISUAL_LERP_SPEED) visualLerpSpeed += engine::Time::Get().fixedDeltaTime * 14.0f;
+            if (visualLerpSpeed > MAX_VISUAL_LERP_SPEED) visualLerpSpeed = MAX_VISUAL_LERP_SPEED;
+        }
         ballRenderObjetc->SetRotation(transform().rotation());
     }
     if (m_fixedAngle) m_fixedAngle->SetEulerAngles(Vec3(0.0f));
+}
+
+void BallController::LateUpdate() {
+    if (!m_body || !UseLerpOnBody || BallIsOut) return;
+    const CueController* cue = cueController.Get();
+    if (cue && cue->Online() && !cue->PlayersTurn()) LastBodyPos = m_body->position();
 }
 
 void BallController::CheckInBall() {

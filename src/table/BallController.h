@@ -2,14 +2,19 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "table/BallType.h"
 #include "table/BallsInPlaySource.h"
 
+#include <map>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class AudioSource;
+class ParticleSystem;
+class Renderer;
 class Rigidbody;
 class SphereCollider;
 class Transform;
@@ -26,6 +31,16 @@ public:
     static constexpr const char* DefaultCollisionAudio = "Ball";
     static constexpr float MAX_ANGULAR_VELOCITY = 250.0f;
     static constexpr float GUTTER_SPEED = 15.0f;
+    // The peer plays a relayed shot this many key frames behind the sender.
+    static constexpr int REPLAY_KEY_FRAME_LAG = 24;
+    static constexpr float MAX_VISUAL_LERP_SPEED = 42.0f;
+
+    // One received key frame.
+    struct State {
+        engine::Vec3 pos{0.0f};
+        engine::Vec3 vel{0.0f};
+        engine::Vec3 angVel{0.0f};
+    };
 
     // Set on the template.
     int id = 0;
@@ -36,9 +51,13 @@ public:
     engine::Transform* ballReflaction = nullptr;
     engine::Transform* ballProjection = nullptr;
     engine::Transform* m_fixedAngle = nullptr;
+    std::vector<engine::Renderer*> alphaAffected;
+    engine::ParticleSystem* clickParticle = nullptr;
+    engine::AudioSource* clickAudio = nullptr;
 
     // State other parts read and write.
     engine::Ref<CueController> cueController;
+    engine::Color BallColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool UseLerpOnBody = false;
     bool BallIsSelected = false;
     bool BallIsOut = false;
@@ -79,6 +98,20 @@ public:
     void ForceSetPosition(const engine::Vec3& position);
     // The sound registered for the layer that was hit, else the ball's own.
     void OnPlayBallAudio(float audioVolume, std::string_view layer);
+    void SetAlpha(float alpha);
+    void ClickFeedback(bool playAudio = true);
+
+    // The key-frame relay of a shot to and from the peer.
+    void SetKeyFrameData();
+    void ForceSetMove(const engine::Vec3& position, const engine::Vec3& velocity, const engine::Vec3& angularVelocity,
+                      int keyFrame);
+    void SetBallSleeping(const engine::Vec3& position);
+    void ClearFrameData() { keyFrameData.clear(); }
+    void CancelInvokeSetBallCollisionData() {}
+    bool ReplayRunning() const { return frameDataRoutineRunning; }
+    size_t StoredKeyFrames() const { return keyFrameData.size(); }
+    float VisualLerpSpeed() const { return visualLerpSpeed; }
+
     // Called by the cue controller at every stroke.
     void OnStrokeStarted() { m_touchedOtherSinceStroke = false; }
 
@@ -90,10 +123,12 @@ public:
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
 
 private:
     void CheckCurrentHitBall(float velocityMagnitude, float ballShotSpeed, BallController& predicted);
@@ -102,6 +137,15 @@ private:
     engine::Routine IBreak();
     engine::Routine WaitAndUncheck();
     bool TouchCounts(const engine::Collision& collision) const;
+    // A match state holder, the player's turn, and a remote peer.
+    bool Relaying() const;
+    engine::Routine ReplayKeyFrames();
+    engine::Routine SleepAfterStep();
+
+    bool frameDataRoutineRunning = false;
+    bool keyFrameDataFinsh = false;
+    std::map<int, State> keyFrameData;
+    float visualLerpSpeed = MAX_VISUAL_LERP_SPEED;
 
     engine::Rigidbody* m_body = nullptr;
     bool m_onStartCalled = false;

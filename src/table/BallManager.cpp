@@ -7,6 +7,7 @@
 #include "engine/math/Rotation.h"
 #include "table/BallController.h"
 #include "table/FormationString.h"
+#include "table/TutorialSteps.h"
 
 #include <string>
 
@@ -16,6 +17,8 @@ void BallManager::Start() {
     OriginalPositions.clear();
     for (BallController* ball : balls)
         OriginalPositions.push_back(ball->transform().position());
+    TutorialSteps* tutorial = TutorialSteps::Instance();
+    if (tutorial && tutorial->Step() < setTutorialStepIfGretter) tutorial->SetStep(setTutorialStepIfGretter);
 }
 
 void BallManager::InsertBallsStr(std::string_view formation) {

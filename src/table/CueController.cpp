@@ -3,6 +3,7 @@
 #include "boot/Consts.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "boot/PrefKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +18,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/Text.h"
+#include "foundation/framework/DebugU.h"
 #include "table/BallController.h"
 #include "table/BallManager.h"
 #include "table/CueFSMController.h"
+#include "table/CueLoader.h"
 #include "table/HoleController.h"
 #include "table/InMatchInterface.h"
 #include "table/MatchStateHolder.h"
@@ -28,6 +37,7 @@
 #include "table/VectorOperator.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 using engine::Vec2;
@@ -76,14 +86,19 @@ const std::vector<Vec2>* BuiltInRack(int count) {
 // ---- Set-up ---------------------------------------------------------------------------------------
 
 void CueController::Awake() {
+    if (tapFeedback) tapFeedback->SetText(std::to_string(tapTimeout));
     if (!fsm) fsm = GetComponent<CueFSMController>();
     audioSource = GetComponent<engine::AudioSource>();
     if (!Menu()) return;
     MatchStateHolder* holder = MatchStateHolder::serverController();
     if (holder) {
         if (!gameManager) gameManager = engine::Engine::Current().FindObjectOfType<Referee>();
+        if (Referee* referee = gameManager.Get())
+            referee->ShowGameInfo(engine::ui::Localization::Current().Get("GAME_WAITINGOPPONENT"), 0.0f);
         SetEnabled(false);
     }
+    ApplyCameras();
+    m_quality = engine::PreferenceStore::Current().GetInt(PrefKeys::QUALITY, 1);
     LoadCue();
     CreateAndSortBalls(nullptr);
     for (BallController* ball : BallsInPlay) {
@@ -99,6 +114,7 @@ void CueController::Awake() {
     ObstacleMask = layers.GetMask({"Obstacle"});
     TransparentBallMask = layers.GetMask({"TransparentBall"});
     GroundMask = layers.GetMask({"Graund"});
+    if (!cueRenderer && cueRotation) cueRenderer = cueRotation->gameObject().GetComponentInChildren<engine::Renderer>();
 }
 
 void CueController::LoadCue() {
@@ -113,16 +129,93 @@ void CueController::LoadCue() {
 void CueController::Start() {
     if (!Menu()) return;
     if (MatchStateHolder* holder = MatchStateHolder::serverController()) {
+        ShowCue(holder->IsMyQueue);
         if (Referee* referee = gameManager.Get()) referee->StartCalculateShotTime(CueTime);
-        (void)holder;
+        if (!Menu()->tutorial)
+            if (InMatchInterface* ui = InMatchInterface::Instance()) ui->OnChageQueue(holder->IsMyQueue);
+    } else {
+        ShowCue(true);
     }
     if (cueRotation) cueRotationStrLocalPosition = cueRotation->localPosition();
     OnShowLineAndSphereFirstTime();
     if (!MatchStateHolder::serverController() && fsm) fsm->setMoveInTable();
     Menu()->SetCanRotateCue(true);
+    // On the opponent's turn the cue is theirs to aim.
+    if (!PlayersTurn()) return;
+    if (ballManager && ballManager->autoAimOnFirst)
+        AutoAimFirstOrRandom(ballManager->autoAimOnPrecision);
+    else
+        FocusOnFirstOrRandom(false);
+}
+
+BallController* CueController::FirstOrRandomToFocus() const {
+    BallController* first = ballManager ? ballManager->firstToFocus : nullptr;
+    if (engine::IsAlive(first) && !first->BallIsOut) return first;
+    return RandomPlayerBall();
+}
+
+void CueController::FocusOnFirstOrRandom(bool instant) {
+    (void)instant; // the cue controller's own turn is instant; the aiming input eases its turns
+    // One frame later, when the balls have settled into their start places.
+    CancelInvoke("FocusOnFirstOrRandom");
+    Invoke(
+        "FocusOnFirstOrRandom",
+        [this] {
+            if (BallController* ball = FirstOrRandomToFocus()) LookAt(ball->transform().position());
+        },
+        engine::Time::Get().deltaTime);
+}
+
+void CueController::AutoAimFirstOrRandom(float missPercentage) {
+    // Aiming with a miss allowance belongs to the aiming input; the cue controller's own start
+    // turns straight to the ball.
+    (void)missPercentage;
+    FocusOnFirstOrRandom(false);
+}
+
+CueLoader* CueController::Loader() const {
+    return gameObject().GetComponent<CueLoader>();
+}
+
+int CueController::KeyFrameCount() const {
+    const CueLoader* loader = Loader();
+    return loader ? loader->keyFrameCount : 0;
+}
+
+void CueController::ApplyCameras() {
+    const bool is3D = Is3D();
+    if (lights) lights->SetActive(is3D);
+    currentCamera = is3D ? camera3D : camera2D;
+    if (camera2D) camera2D->SetEnabled(!is3D);
+    if (camera3D) camera3D->SetEnabled(is3D);
+}
+
+float CueController::TouchSensibility() const {
+    return Clamp(Consts::Sensibility, 0.1f, 1.0f);
+}
+
+bool CueController::Is3D() const {
+    return camera3D && engine::PreferenceStore::Current().GetInt("Current Camera", 0) == 1;
+}
+
+void CueController::tableIndex(int index) {
+    m_curTableIndex = index;
+    if (!m_tableMaterial || index < 0 || index >= static_cast<int>(tableTextures.size())) return;
+    m_tableMaterial->mainTexture = tableTextures[static_cast<size_t>(index)];
+}
+
+void CueController::ShowCue(bool myTurn) {
+    if (CueLoader* loader = Loader()) {
+        loader->ShowCue(myTurn);
+        return;
+    }
+    // Without a loader the scene's cue model is all there is to show.
+    if (cueRotation && !cueRotation->gameObject().activeSelf()) cueRotation->gameObject().SetActive(true);
 }
 
 void CueController::OnEnable() {
+    if (MatchStateHolder::serverController())
+        if (Referee* referee = gameManager.Get()) referee->HideGameInfo();
     if (MatchStateHolder* holder = MatchStateHolder::serverController())
         m_queueHandle = holder->OnChangeQueueEvent.Add([this](bool myTurn) { OnChangeQueue(myTurn); }, this);
 }
@@ -350,7 +443,7 @@ std::vector<BallController*> CueController::EnemyPottedBalls() const {
 BallController* CueController::RandomPlayerBall() const {
     const auto balls = PlayerBalls();
     if (balls.empty()) return nullptr;
-    return balls[static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(balls.size())))];
+    return balls[static_cast<size_t>(m_random.Range(0, static_cast<int>(balls.size())))];
 }
 
 int CueController::NormalBallsInPlayCount() const {
@@ -448,11 +541,19 @@ void CueController::CheckShotCue() {
 
 void CueController::ShotCue() {
     OnShotCue();
+    MatchStateHolder* holder = MatchStateHolder::serverController();
+    if (holder && Online() && holder->IsMyQueue) holder->OnShotCue(holder->otherNetworkPlayer);
 }
 
 void CueController::OnShotCue() {
     if (!allIsSleeping) return;
     if (Referee* referee = gameManager.Get()) referee->PauseCalculatingTime();
+    MatchStateHolder* holder = MatchStateHolder::serverController();
+    if (holder && holder->IsMyQueue) {
+        if (CueLoader* loader = Loader()) loader->keyFrameCount = 0;
+        for (BallController* ball : BallsInPlay)
+            if (engine::IsAlive(ball)) ball->ClearFrameData();
+    }
     isFirstTime = false;
     PottedCountAtShot = static_cast<int>(PottedBalls.size());
     OnHideLineAndSphere();
@@ -466,6 +567,7 @@ void CueController::OnShotCue() {
         if (engine::IsAlive(ball)) ball->OnStrokeStarted();
     if (Referee* referee = gameManager.Get()) referee->OnShot();
     RestartEndOfShot();
+    if (holder) holder->StartMessagesFrequencyCheck();
     OnShot.Fire();
 }
 
@@ -476,6 +578,14 @@ void CueController::HideCue() {
 void CueController::OnPlayCueSound(float volume, std::string_view audioCategory) {
     auto clip = TableSounds::Current().GetAudioFX(audioCategory);
     if (clip && audioSource) audioSource->PlayOneShot(clip, volume);
+    const CueLoader* loader = Loader();
+    if (loader && loader->cueAudioFX && loader->cueAudioFX->clip)
+        loader->cueAudioFX->PlayOneShot(loader->cueAudioFX->clip, volume);
+}
+
+void CueController::OnPlayBallSound(float volume) {
+    auto clip = TableSounds::Current().GetAudioFX("Shot");
+    if (clip && whiteBall && whiteBall->Audio) whiteBall->Audio->PlayOneShot(clip, volume);
 }
 
 void CueController::UpdateShotCue() {
@@ -499,7 +609,24 @@ void CueController::UpdateShotCue() {
     const float offset = Clamp(1.0f - VM::Magnitude(Vec3(rotationDisplacement, 0.0f)), 0.75f, 1.0f);
     const Vec3 v = cueDirection * (offset * (Consts::MAX_BALL_VELOCITY * cueForceValue)) * CuePower * chalk.impulse;
     ballShotVelocity = v;
+    if (Plimber::DebugU::enabled()) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "[CueController] Shot velocity (%.3f, %.3f, %.3f), speed %.3f = %.3f x force %.3f x power %.3f "
+                      "x impulse %.3f",
+                      v.x, v.y, v.z, Consts::MAX_BALL_VELOCITY * cueForceValue * CuePower * chalk.impulse,
+                      Consts::MAX_BALL_VELOCITY, cueForceValue, CuePower, chalk.impulse);
+        engine::Log::Info(line);
+    }
     whiteBall->ShotBall(v);
+    if (Online()) StartRoutine(WaitAndSendShotBall());
+}
+
+engine::Routine CueController::WaitAndSendShotBall() {
+    if (MatchStateHolder* holder = MatchStateHolder::serverController())
+        holder->SendRPCToServer("ShotBall", {holder->otherNetworkPlayer, ballShotVelocity, hitBallVelocity,
+                                             secondVelocity, ballShotAngularVelocity});
+    co_await engine::NextFrame{};
 }
 
 engine::Routine CueController::WaitAndSetThenInshoting() {

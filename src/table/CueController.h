@@ -5,25 +5,36 @@
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 #include "table/BallsInPlaySource.h"
 #include "table/StrokeEquipment.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 class AudioSource;
+class Camera;
 class Collider;
+class GameObject;
+class Material;
+class Renderer;
+class Texture;
 class Transform;
 } // namespace engine
+namespace engine::ui {
+class Text;
+}
 namespace Korvane::Rackline {
 class BallManager;
 }
 
 class BallController;
+class CueLoader;
 class CueFSMController;
 class HoleController;
 class MatchStateHolder;
@@ -74,6 +85,14 @@ public:
     bool IfInvalidWaitTime = true;
     // Largest offset of the spin marker from the centre of the cue-ball face.
     float spinMarkerRadius = 0.75f;
+    engine::ui::Text* tapFeedback = nullptr;
+    engine::Camera* camera2D = nullptr;
+    engine::Camera* camera3D = nullptr;
+    engine::GameObject* lights = nullptr; // shown only with the 3D camera
+    engine::Renderer* cueRenderer = nullptr;
+    std::shared_ptr<engine::Material> m_tableMaterial;
+    // The cloth texture of each table look, by table index.
+    std::vector<std::shared_ptr<engine::Texture>> tableTextures;
 
     // Run-time state.
     std::vector<BallController*> BallsInPlay;
@@ -114,6 +133,10 @@ public:
     int ballsAudioPlayingCount = 0;
     engine::Vec3 cueRotationStrLocalPosition{0.0f};
     engine::Vec3 checkCuePosition{0.0f};
+    engine::Camera* currentCamera = nullptr;
+    int m_quality = 1;
+    int m_curTableIndex = 0;
+    bool otherWantToPlayAgain = false;
 
     // The prediction of the coming shot.
     engine::Vec3 cueDirection{0.0f, 0.0f, 1.0f};
@@ -151,6 +174,10 @@ public:
     void Update() override;
     void CreateAndSortBalls(engine::Transform* root);
     void RecreateAndSortBalls(engine::Transform* root);
+    // The first turn of the cue at start: the formation's first ball when set and still in play,
+    // else a ball the player may aim at.
+    void FocusOnFirstOrRandom(bool instant);
+    void AutoAimFirstOrRandom(float missPercentage);
 
     // Calls from the referee.
     void FirstHit(BallController* ball, bool isValid, bool isMoveValid, bool havePottedAny);
@@ -175,6 +202,15 @@ public:
     float ballMaxVelocity() const;
     float ballMaxEasedVelocity() const;
     float getCuePower() const { return CuePower; }
+    float TouchSensibility() const;
+    // The key-frame clock of the online replay, kept by the cue loader beside this component.
+    int KeyFrameCount() const;
+    bool Is3D() const;
+    // Shows the camera of the chosen view (and the 3D lights); the scene calls it again when it
+    // sets the cameras after the cue controller was made.
+    void ApplyCameras();
+    int tableIndex() const { return m_curTableIndex; }
+    void tableIndex(int index);
     BallController* FindBall(const engine::Collider* collider) const;
 
     // The seams the aiming input calls.
@@ -187,6 +223,10 @@ public:
     void ShotCue();
     void OnShotCue();
     void HideCue();
+    void ShowCue(bool myTurn);
+    void OnPlayBallSound(float volume);
+    void ControleCueThenDraw() {}
+    void SetWhenShotCue() {}
     void OnPlayCueSound(float volume, std::string_view audioCategory);
     void UpdateShotCue();
 
@@ -204,6 +244,9 @@ public:
     void ResetShotOptions();
     void OnChangeQueue(bool myTurn);
     void AskMoreTurns(bool isMyQueue);
+    void PurchaseTurns();
+    void LoseByTurn();
+    void SetOnChengSleeping() { oldAllIsSleeping = allIsSleeping; }
     // The end-of-shot routine runs from a stroke to the hand-off of the turn.
     bool EndOfShotRunning() const { return m_endOfShot.IsRunning(); }
     // The balls in play as the table volumes read them.
@@ -231,7 +274,7 @@ private:
     engine::Routine WaitWhenResse(BallController* ball);
     engine::Routine WaitAndShowLineSphereAndCue(bool isFirst);
     void RestartEndOfShot();
-    void ShowFoulText(Referee& referee, const MatchStateHolder& holder, bool isMyQueue, const BallController* first);
+    void ShowFoulText(Referee& referee, MatchStateHolder& holder, bool isMyQueue, const BallController* first);
     engine::Vec3 PredictFirstContact(float radius, const engine::Vec3& velocity, const engine::Vec3& position,
                                      uint32_t mask, float maxDistance);
     void GenerateRack(MatchStateHolder* holder);
@@ -239,10 +282,20 @@ private:
     ChalkValues ChooseChalk() const;
     void LoadCue();
 
+    engine::Routine WaitAndSendShotBall();
+    BallController* FirstOrRandomToFocus() const;
+    CueLoader* Loader() const;
+    void OnTurnsBought(int quantity);
+    void OnTurnsRefused(bool isMyQueue);
+
     engine::RoutineHandle m_endOfShot;
     engine::RoutineHandle m_thenInshoting;
     engine::RoutineHandle m_showGuide;
     uint64_t m_queueHandle = 0;
+    // The cue's own draws, so a focus at start leaves the shared sequence to the others.
+    mutable engine::Random m_random;
+    uint64_t m_purchaseHandle = 0;
+    class Item* m_purchaseItem = nullptr;
     bool m_guideShown = false;
     double m_recheckAt = 0.0;
     bool m_recheckOthers = false;

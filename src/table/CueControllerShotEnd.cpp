@@ -1,6 +1,13 @@
 // The end of a shot: rest detection, the judgement and the hand-off of the turn.
+#include "boot/Consts.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "data/DataEnvironment.h"
+#include "data/GameDataBase.h"
+#include "data/GameData_KEYS.h"
+#include "data/Item.h"
+#include "data/Profile.h"
+#include "data/TabulaExtension.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -134,6 +141,7 @@ engine::Routine CueController::WaitWhenAllIsSleeping() {
     }
     if (Online()) holder->OnChanghAllIsSleeping(holder->otherNetworkPlayer);
     const bool isMyQueue = holder->IsMyQueue;
+    holder->CacheReconnectFlags(referee->SetMoveInTable, referee->NeedToChangeQueue || referee->NeedToForceChangeQueue);
     if (referee->NeedToChangeQueue) holder->IsMyQueue = false;
     if (PlayWithAI() || !holder->opponentConnected) networkAllIsSleeping = true;
 
@@ -170,7 +178,11 @@ engine::Routine CueController::WaitWhenAllIsSleeping() {
             if (!holder || !referee) co_return;
             if ((referee->isFirstShot && referee->FirstShotHitCount < 2) ||
                 (referee->SetMoveInTable && !referee->isFirstShot)) {
-                if (fsm) fsm->setMoveInTable();
+                // The incoming side gets ball in hand: the peer's own cue, or the local one.
+                if (isMyQueue && Online() && holder->opponentConnected)
+                    holder->SendRPCToServer("SetMoveInTable", {holder->otherNetworkPlayer});
+                else if (fsm)
+                    fsm->setMoveInTable();
             }
             if (!referee->BlackBallInHolle && !referee->OtherBlackBallInHolle) holder->ChangeQueue(!isMyQueue);
         }
@@ -183,6 +195,7 @@ engine::Routine CueController::WaitWhenAllIsSleeping() {
 
     if (referee->RemainedBlackBall) referee->AfterRemainedBlackBall = true;
     if (referee->OtherRemainedBlackBall) referee->AfterOtherRemainedBlackBall = true;
+    holder->StopMessagesFrequencyCheck();
     referee->isFirstShot = false;
     referee->SetMoveInTable = true;
     referee->NeedToChangeQueue = true;
@@ -197,20 +210,29 @@ engine::Routine CueController::WaitWhenAllIsSleeping() {
     engine::Log::Info("[CueController] End");
 }
 
-void CueController::ShowFoulText(Referee& referee, const MatchStateHolder& holder, bool isMyQueue,
+void CueController::ShowFoulText(Referee& referee, MatchStateHolder& holder, bool isMyQueue,
                                  const BallController* first) {
     auto& texts = engine::ui::Localization::Current();
     const auto groupName = [&texts](BallType group) {
         return texts.Get(group == BallType::Solid ? "GAME_BALLTYPESolid" : "GAME_BALLTYPEStripe");
     };
+    // The peer reads the same foul in the third person.
+    const bool tellPeer = Online() && holder.opponentConnected;
     if (referee.MainBallIsOut) {
         const std::string who = isMyQueue ? texts.Get("GENERIC_YOU") : holder.otherName;
         referee.ShowGameInfoError(texts.Format("GAME_POTEDCUEANDBLACK2", {who}), 5.0f);
+        if (tellPeer)
+            holder.SendRPCToServer(
+                "SetErrorText", {holder.otherNetworkPlayer, texts.Format("GAME_POTEDCUEANDBLACK3", {holder.myName})});
     } else if (isMyQueue && first && !first->IsBlack() && referee.AfterRemainedBlackBall &&
                first->ballType != referee.ballType) {
         referee.HideGameInfoError();
         referee.ShowGameInfoError(
             texts.Format("GAME_NEEDTOHITBALLTYPE2", {texts.Get("GENERIC_YOU"), groupName(referee.ballType)}), 5.0f);
+        if (tellPeer)
+            holder.SendRPCToServer("SetErrorText", {holder.otherNetworkPlayer,
+                                                    texts.Format("GAME_NEEDTOHITBALLTYPE3",
+                                                                 {holder.myName, groupName(referee.ballType)})});
     } else if (!isMyQueue && first && !first->IsBlack() && referee.AfterOtherRemainedBlackBall &&
                first->ballType == referee.ballType) {
         referee.HideGameInfoError();
@@ -233,16 +255,108 @@ void CueController::ResetShotOptions() {
     if (!MatchStateHolder::serverController()) notShoted = true;
 }
 
-void CueController::OnChangeQueue(bool) {
+void CueController::OnChangeQueue(bool myTurn) {
+    ShowCue(myTurn);
     ResetShotOptions();
     if (gameManager) gameManager->StartCalculateShotTime(CueTime);
 }
 
 void CueController::AskMoreTurns(bool isMyQueue) {
-    // The catalogue sells no extra shots in this build yet: the offer ends the match as out of shots.
+    engine::Time::Get().timeScale = 0.0f;
+    Item* item = Consts::gameDB ? Consts::gameDB->GetItem(moveItemID) : nullptr;
+    const CostsInfo* pack = item ? item->Cost().Find(Costs::DEFAULT_PACK) : nullptr;
+    InMatchInterface* ui = InMatchInterface::Instance();
+    // Without the popup nobody could answer the offer, and the table would stay frozen.
+    if (!item || !pack || !ui) {
+        if (item && pack) engine::Log::Warning("[CueController] No popup for the extra shots offer");
+        OnTurnsRefused(isMyQueue);
+        return;
+    }
+    CostsInfo price = *pack;
+    const ::Currency currency =
+        price.currency == ::Currency::Gem || price.currency == ::Currency::Gold ? price.currency : ::Currency::Gold;
+    float percent = 0.5f;
+    if (auto* store = Korvane::Core::DataEnvironment::Get().GameStore()) {
+        using K = Korvane::Core::GameData_KEYS::gameplay_costs;
+        percent = Korvane::Core::TabulaExtension::Get<float>(store, K::TableName, K::entries::extra_balls,
+                                                             K::collumns::percent, 0.5f, false);
+    }
+    const MatchStateHolder* holder = MatchStateHolder::serverController();
+    price.value = static_cast<int32_t>(percent * static_cast<float>(holder ? holder->detailsCost : 0));
+    const int quantity = price.quantity;
+    const int value = price.value;
+
+    auto& texts = engine::ui::Localization::Current();
+    const engine::Ref<CueController> self(this);
+    InMatchInterface::CurrencyButtonData buy;
+    buy.text = std::to_string(value);
+    buy.currency = currency;
+    buy.value = value;
+    buy.callback = [self, item, currency, value, quantity, isMyQueue] {
+        CueController* cue = self.Get();
+        if (!cue) return;
+        Profile* profile = Profile::current();
+        if (profile && profile->HaveCurrency(currency, value) && profile->ChargeCurrency(currency, value, true, "")) {
+            cue->OnTurnsBought(quantity);
+            return;
+        }
+        Referee* referee = cue->gameManager.Get();
+        if (referee) referee->ShowChipsStore();
+        if (cue->m_purchaseItem) cue->m_purchaseItem->OnBuy.Remove(cue->m_purchaseHandle);
+        cue->m_purchaseItem = item;
+        cue->m_purchaseHandle = item->OnBuy.Add([self, item, quantity, isMyQueue](const CostsInfo&, bool paid, bool) {
+            engine::Log::Info("[CueController] Oh Yeah");
+            CueController* c = self.Get();
+            if (!c || c->m_purchaseItem != item) return;
+            item->OnBuy.Remove(c->m_purchaseHandle);
+            c->m_purchaseItem = nullptr;
+            if (paid)
+                c->OnTurnsBought(quantity);
+            else
+                c->OnTurnsRefused(isMyQueue);
+        });
+        if (referee) referee->WantToBuy = item->name;
+        if (InMatchInterface* popups = InMatchInterface::Instance()) popups->ChangeScreen(false, true, true);
+        engine::Time::Get().timeScale = 1.0f;
+    };
+    InMatchInterface::ButtonData cancel;
+    cancel.text = texts.Get("GENERIC_CANCEL");
+    cancel.callback = [self, isMyQueue] {
+        if (CueController* cue = self.Get()) cue->OnTurnsRefused(isMyQueue);
+    };
+    ui->Buy(texts.Get("GAME_OUTOFTURNS"), texts.Format("GAME_OUTOFTURNS_DESC", {std::to_string(quantity)}), buy,
+            cancel);
+}
+
+void CueController::OnTurnsBought(int quantity) {
+    if (Referee* referee = gameManager.Get()) {
+        referee->shotsCount += quantity + 1;
+        referee->NeedToChangeQueue = false;
+        referee->NeedToForceChangeQueue = false;
+    }
+    InMatchInterface* ui = InMatchInterface::Instance();
+    if (ui) ui->RefreshTurn();
+    if (MatchStateHolder* holder = MatchStateHolder::serverController()) holder->IsMyQueue = true;
+    if (ui) ui->ChangeScreen(false, true, true);
+    engine::Time::Get().timeScale = 1.0f;
+}
+
+void CueController::OnTurnsRefused(bool isMyQueue) {
     engine::Time::Get().timeScale = 1.0f;
     if (Referee* referee = gameManager.Get()) {
         referee->OutOfTimeOrTurns = true;
         referee->ActivateMenuButtons(true, isMyQueue);
     }
+}
+
+void CueController::PurchaseTurns() {
+    Profile* profile = Profile::current();
+    if (profile && profile->ChargeCurrency(::Currency::Gold, 400, true, ""))
+        if (Referee* referee = gameManager.Get()) referee->shotsCount += 5;
+    engine::Time::Get().timeScale = 1.0f;
+}
+
+void CueController::LoseByTurn() {
+    const MatchStateHolder* holder = MatchStateHolder::serverController();
+    OnTurnsRefused(holder ? holder->IsMyQueue : true);
 }

@@ -4,6 +4,12 @@
 #include "boot/MenuControllerGenerator.h"
 #include "table/CueController.h"
 #include "table/InMatchInterface.h"
+#include "table/MatchStateHolder.h"
+
+// In a match the match start enables the cue state; until then the frames must not step it.
+void CueFSMController::Awake() {
+    if (MatchStateHolder::serverController()) SetEnabled(false);
+}
 
 void CueFSMController::setMoveInTable() {
     m_moveInTable = true;

@@ -17,6 +17,7 @@ public:
     void setMoveBall();
     void setInMove();
 
+    void Awake() override;
     void Update() override;
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/MatchStateHolder.h"
@@ -27,6 +28,7 @@ void ShowRenderer(engine::Transform* frame, bool shown) {
 } // namespace
 
 void HoleController::Awake() {
+    if (PointLabelStructure.empty()) UpdatePointLabel(0);
     for (engine::Transform* node : nodes)
         ShowRenderer(node, false);
     ShowRenderer(&transform(), false);
@@ -60,7 +62,10 @@ void HoleController::EnableBlocker() {
     if (m_blockerObject) m_blockerObject->SetActive(true);
 }
 
-void HoleController::OnPotValid(BallController&) {}
+void HoleController::OnPotValid(BallController&) {
+    const MatchStateHolder* holder = MatchStateHolder::serverController();
+    if (particle && holder && holder->IsMyQueue) particle->SetActive(true);
+}
 void HoleController::OnPotInvalid(BallController&) {}
 
 // The free length never leaves the gutter: a full gutter parks the next ball at its mouth, and
@@ -77,6 +82,24 @@ void HoleController::IncreaseSplineLength() {
         if (engine::IsAlive(n)) n->SplineLength = std::min(n->BaseSplineLength, n->SplineLength + slot);
 }
 
+void HoleController::UpdatePointLabel(int points) {
+    if (!pointLabel) return;
+    if (PointLabelStructure.empty()) PointLabelStructure = pointLabel->text;
+    std::string text = PointLabelStructure;
+    const std::string shown = Forbidden || IsBlocked() ? std::string() : std::to_string(points);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + shown.size()))
+        text.replace(at, 3, shown);
+    pointLabel->SetText(text);
+    const MatchStateHolder* holder = MatchStateHolder::serverController();
+    pointLabel->gameObject().SetActive(holder && holder->PointsTarget > 0);
+}
+
+void HoleController::PlaySound(float volume) {
+    if (!Audio) return;
+    Audio->volume = volume;
+    Audio->Play();
+}
+
 void HoleController::OnTriggerEnter(engine::Collider& other) {
     BallController* ball = other.gameObject().GetComponent<BallController>();
     if (!ball) return;
@@ -86,16 +109,42 @@ void HoleController::OnTriggerEnter(engine::Collider& other) {
     }
     CueController* cue = cueController.Get();
     if (cue && !cue->LocalTurn()) return;
-    if (Audio && ball->rigidbody()) {
-        Audio->volume = engine::Mathf::Clamp01(engine::VectorMath::Magnitude(ball->rigidbody()->velocity()) /
-                                               Consts::MAX_BALL_VELOCITY * 1.21f);
-        Audio->Play();
-    }
+    const float volume = ball->rigidbody()
+                             ? engine::Mathf::Clamp01(engine::VectorMath::Magnitude(ball->rigidbody()->velocity()) /
+                                                      Consts::MAX_BALL_VELOCITY * 1.21f)
+                             : 0.0f;
+    PlaySound(volume);
     ball->Step = 0.0f;
     DecreaseSplineLength();
     engine::Log::Info("[HoleController] Set ball out!!");
     ball->BallIsOut = true;
     ball->OnSetHoleSpline(SplinePosition, holeId);
+    PotBall(*ball);
+    MatchStateHolder* holder = MatchStateHolder::serverController();
+    if (holder && cue && cue->Online() && cue->PlayersTurn())
+        holder->SendRPCToServer("SendOnTriggerEnter",
+                                {holder->otherNetworkPlayer, ball->id, volume, SplinePosition, holeId});
+}
+
+void HoleController::SendOnTriggerEnter(int ballId, float audioVolume, float currentLungth, int holleId) {
+    CueController* cue = cueController.Get();
+    if (!cue || !cue->CheckBallInGame(ballId)) return;
+    StartRoutine(ReplayPot(ballId, audioVolume, currentLungth, holleId));
+}
+
+engine::Routine HoleController::ReplayPot(int ballId, float audioVolume, float currentLungth, int holleId) {
+    co_await engine::WaitSeconds{1.008};
+    CueController* cue = cueController.Get();
+    if (!cue) co_return;
+    BallController* ball = nullptr;
+    for (BallController* b : cue->startBallControllers)
+        if (engine::IsAlive(b) && b->id == ballId) ball = b;
+    if (!ball || ball->BallIsOut) co_return;
+    PlaySound(audioVolume);
+    ball->Step = 0.0f;
+    DecreaseSplineLength();
+    ball->BallIsOut = true;
+    ball->OnSetHoleSpline(currentLungth, holleId);
     PotBall(*ball);
 }
 

@@ -11,8 +11,12 @@ namespace engine {
 class AudioSource;
 class Collider;
 class GameObject;
+class ParticleSystem;
 class Transform;
 } // namespace engine
+namespace engine::ui {
+class Text;
+}
 
 class BallController;
 class CueController;
@@ -25,11 +29,15 @@ public:
     engine::GameObject* m_forbiddenSprite = nullptr;
     std::vector<engine::Transform*> nodes;
     std::vector<HoleController*> neighbors;
+    engine::ui::Text* pointLabel = nullptr;
+    engine::GameObject* particle = nullptr;
 
     AnimationSpline BallSpline{engine::WrapMode::Clamp};
     float SplineLength = 0.0f;
     float SplinePosition = 0.0f;
     float BaseSplineLength = 0.0f;
+    std::string PointLabelStructure;
+    engine::Vec3 Velocity{0.0f};
     engine::Ref<CueController> cueController;
     bool Forbidden = false;
     engine::AudioSource* Audio = nullptr;
@@ -46,6 +54,9 @@ public:
     void OnPotInvalid(BallController& ball);
     void DecreaseSplineLength();
     void IncreaseSplineLength();
+    void UpdatePointLabel(int points);
+    // A pot the peer saw, played here a little later unless the ball left by then.
+    void SendOnTriggerEnter(int ballId, float audioVolume, float currentLungth, int holleId);
 
     void Awake() override;
     void Start() override;
@@ -53,5 +64,7 @@ public:
 
 private:
     engine::Routine PracticeReset(BallController* ball);
+    engine::Routine ReplayPot(int ballId, float audioVolume, float currentLungth, int holleId);
+    void PlaySound(float volume);
     float BallRadius() const;
 };

@@ -3,6 +3,8 @@
 #include "data/GameRule.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/math/Vector.h"
+#include "table/RpcArgument.h"
 
 #include <string>
 
@@ -26,6 +28,8 @@ public:
     std::string AICueID;
     std::string myName;
     std::string otherName;
+    int detailsCost = 0;  // the match definition's stake
+    int PointsTarget = 0; // points mode above 0
 
     engine::Event<bool> OnChangeQueueEvent;
 
@@ -34,6 +38,26 @@ public:
     virtual void OnChanghAllIsSleeping(int otherPlayer) = 0;
     // The computer opponent takes its shot (against the computer, after the player's turn ended).
     virtual void ShotWithAI() {}
+
+    // The online relay. Nothing connects a peer in this build, so the defaults send nothing; the
+    // match's holder hands them to its transport.
+    virtual void SendRPCToServer(const std::string& message, const RpcArguments& args) {
+        (void)message;
+        (void)args;
+    }
+    // One ball's key frame: "ForceSetBallMoveClient" with the cue controller's key-frame number.
+    virtual void ForceSetBallMove(int otherPlayer, int id, const engine::Vec3& position, const engine::Vec3& velocity,
+                                  const engine::Vec3& angularVelocity) {
+        (void)otherPlayer, (void)id, (void)position, (void)velocity, (void)angularVelocity;
+    }
+    virtual void OnShotCue(int otherPlayer) { (void)otherPlayer; }
+    // The online watchdog's message-rate check around a shot, and the flags it keeps for a reconnect.
+    virtual void StartMessagesFrequencyCheck() {}
+    virtual void StopMessagesFrequencyCheck() {}
+    virtual void CacheReconnectFlags(bool moveInTable, bool needToChangeQueue) {
+        (void)moveInTable;
+        (void)needToChangeQueue;
+    }
 
     void OnDestroy() override;
 };

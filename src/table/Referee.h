@@ -47,6 +47,7 @@ public:
     bool adjustPhysics = true;
     bool isFirstShot = true;
     int shotsCount = 0;
+    std::string WantToBuy; // the item a purchase is awaited for
     std::vector<HoleController*> holes;
     engine::Ref<CueController> cueController;
 
@@ -65,4 +66,11 @@ public:
     virtual void ActivateMenuButtons(bool value, bool cachedIsMyQueue) = 0;
     virtual void ShowGameInfoError(const std::string& info, float visibleTime) = 0;
     virtual void HideGameInfoError() = 0;
+    virtual void ShowGameInfo(const std::string& info, float visibleTime) {
+        (void)info;
+        (void)visibleTime;
+    }
+    virtual void HideGameInfo() {}
+    // Opens the currency store.
+    virtual void ShowChipsStore() {}
 };

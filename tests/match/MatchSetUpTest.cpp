@@ -19,7 +19,9 @@ TEST(MatchSetUp, TheMatchSceneGetsItsRefereeAndThePlayerBreaksWithTheCueEnabled)
     EXPECT_TRUE(t.cue->fsm->moveInTable());
     EXPECT_TRUE(t.referee->isFirstShot);
     EXPECT_FLOAT_EQ(t.referee->ShotCurrentTime > 25.0f, true);
-    ASSERT_EQ(t.gui.infos.size(), 1u);
+    // The waiting text while the cue waits for the match start, then the start message.
+    ASSERT_EQ(t.gui.infos.size(), 2u);
+    EXPECT_EQ(t.gui.infos[0], "Waiting for the opponent...");
 }
 
 namespace {

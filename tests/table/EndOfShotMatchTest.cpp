@@ -1,3 +1,4 @@
+#include "MatchFakes.h"
 #include "TableFixture.h"
 
 #include "boot/MenuController.h"
@@ -13,45 +14,13 @@
 #include <gtest/gtest.h>
 
 using engine::Vec3;
+using tabletest::RecordingHolder;
+using tabletest::RecordingReferee;
 using tabletest::TableFixture;
 
 namespace {
 
 constexpr float R = TableFixture::R;
-
-class RecordingHolder : public MatchStateHolder {
-public:
-    GameRule rule = GameRule::Standard;
-    std::vector<bool> changes;
-    int aiShots = 0;
-    void ShotWithAI() override { ++aiShots; }
-    GameRule gameRule() const override { return rule; }
-    void ChangeQueue(bool myTurn) override {
-        changes.push_back(myTurn);
-        IsMyQueue = myTurn;
-        OnChangeQueueEvent.Fire(myTurn);
-    }
-    void OnChanghAllIsSleeping(int) override {}
-};
-
-class RecordingReferee : public Referee {
-public:
-    std::vector<bool> turnChanged, turnContinued;
-    int removed = 0, pointChecks = 0;
-    std::vector<std::string> errors;
-    void BallCollision(BallController&, const engine::Collision&) override {}
-    void PotBall(HoleController&, BallController&) override {}
-    void OnShot() override {}
-    void StartCalculateShotTime(float) override { ShotCurrentTime = 30.0f; }
-    void TurnChanged(bool isPlayerTurn) override { turnChanged.push_back(isPlayerTurn); }
-    void TurnContinue(bool isPlayerTurn) override { turnContinued.push_back(isPlayerTurn); }
-    bool ValidateMovement(BallController*, bool, BallType) const override { return true; }
-    void ValidatePoolPoints() override { ++pointChecks; }
-    void RemoveTurn(int) override { ++removed; }
-    void ActivateMenuButtons(bool, bool) override {}
-    void ShowGameInfoError(const std::string& info, float) override { errors.push_back(info); }
-    void HideGameInfoError() override {}
-};
 
 struct Match {
     RecordingHolder* holder;
@@ -71,7 +40,8 @@ Match MakeMatch(GameRule rule) {
 
 // A plain cue-ball roll on a match table; `rules` sets what the referee's rules decided during the shot.
 void PlayOneShot(TableFixture& t, const std::function<void(RecordingReferee&)>& rules, RecordingReferee& referee) {
-    t.cue().SetEnabled(true); // the match start enables the cue
+    t.cue().SetEnabled(true); // the match start enables the cue and its state
+    t.cue().fsm->SetEnabled(true);
     t.StepPhysics(2);
     t.KeepOnly({});
     t.Place(0, Vec3(-5.0f, R, 0.0f));
@@ -140,4 +110,37 @@ TEST(EndOfShotInAMatch, TurnHandlingFollowsTheRefereesFlags) {
         EXPECT_FALSE(m.referee->IsBallsInMove) << c.name;
         EXPECT_FALSE(m.referee->isFirstShot) << c.name;
     }
+}
+
+TEST(EndOfShotInAMatch, OnlineTheFoulTextAndTheBallInHandGoToThePeer) {
+    Match m{};
+    TableFixture t([&] { m = MakeMatch(GameRule::Standard); });
+    m.holder->opponentConnected = true;
+    m.holder->otherNetworkPlayer = 7;
+    m.holder->myName = "Ann";
+    t.cue().fsm->setInMove();
+    PlayOneShot(
+        t,
+        [&](RecordingReferee& r) {
+            r.BlackBallInHolle = true;
+            r.MainBallIsOut = true;
+            t.cue().networkAllIsSleeping = true; // the peer reports its table at rest
+        },
+        *m.referee);
+
+    EXPECT_EQ(m.holder->shotCues, 1);
+    EXPECT_EQ(m.holder->Count("ShotBall"), 1);
+    ASSERT_EQ(m.holder->Count("SetMoveInTable"), 1);
+    EXPECT_EQ(std::get<int>((*m.holder->First("SetMoveInTable"))[0]), 7);
+    EXPECT_FALSE(t.cue().fsm->moveInTable()) << "the peer gets ball in hand, not the shooter";
+    ASSERT_EQ(m.referee->errors.size(), 1u);
+    EXPECT_EQ(m.referee->errors[0], "You potted the cue ball with the black");
+    ASSERT_EQ(m.holder->Count("SetErrorText"), 1);
+    const RpcArguments& text = *m.holder->First("SetErrorText");
+    EXPECT_EQ(std::get<int>(text[0]), 7);
+    EXPECT_EQ(std::get<std::string>(text[1]), "Ann potted the cue ball with the black");
+    ASSERT_EQ(m.holder->cachedFlags.size(), 1u);
+    EXPECT_EQ(m.holder->cachedFlags[0], std::make_pair(true, true));
+    EXPECT_EQ(m.holder->checksStarted, 1);
+    EXPECT_EQ(m.holder->checksStopped, 1);
 }

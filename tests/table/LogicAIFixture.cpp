@@ -57,6 +57,7 @@ ComputerTable::ComputerTable(int skill, bool withReferee) {
     }
     targets->SetActive(true);
     cue().SetEnabled(true);
+    cue().fsm->SetEnabled(true); // as the match start does
     cue().fsm->setInMove();
     cue().OnShot.Add([this] { ++m_strokes; });
     m_table->StepPhysics(2);
