@@ -368,46 +368,41 @@ namespace {
 bool IsPotted(const std::vector<BallController*>& potted, const BallController* ball) {
     return std::find(potted.begin(), potted.end(), ball) != potted.end();
 }
-} // namespace
 
-std::vector<BallController*> CueController::PlayerBalls() const {
+// The balls in play one side aims at: any coloured ball outside the standard game or while the
+// groups are open, the black once the side has cleared its group, else the side's group.
+std::vector<BallController*> TargetBalls(const std::vector<BallController*>& inPlay,
+                                         const std::vector<BallController*>& potted, const Referee& referee,
+                                         bool remainedBlack, BallType group) {
     std::vector<BallController*> out;
-    const Referee* referee = gameManager.Get();
-    if (!referee) return out;
-    for (BallController* b : BallsInPlay) {
-        if (!engine::IsAlive(b) || IsPotted(PottedBalls, b)) continue;
+    for (BallController* b : inPlay) {
+        if (!engine::IsAlive(b) || IsPotted(potted, b)) continue;
         bool take;
-        if (referee->gameRule != GameRule::Standard)
+        if (referee.gameRule != GameRule::Standard)
             take = !b->IsMain();
-        else if (referee->RemainedBlackBall)
+        else if (remainedBlack)
             take = b->IsBlack();
-        else if (referee->ballType == BallType::White)
+        else if (referee.ballType == BallType::White)
             take = !b->IsMain() && !b->IsBlack();
         else
-            take = b->ballType == referee->ballType;
+            take = b->ballType == group;
         if (take) out.push_back(b);
     }
     return out;
 }
+} // namespace
+
+std::vector<BallController*> CueController::PlayerBalls() const {
+    const Referee* referee = gameManager.Get();
+    if (!referee) return {};
+    return TargetBalls(BallsInPlay, PottedBalls, *referee, referee->RemainedBlackBall, referee->ballType);
+}
 
 std::vector<BallController*> CueController::EnemyBalls() const {
-    std::vector<BallController*> out;
     const Referee* referee = gameManager.Get();
-    if (!referee) return out;
-    for (BallController* b : BallsInPlay) {
-        if (!engine::IsAlive(b) || IsPotted(PottedBalls, b)) continue;
-        bool take;
-        if (referee->gameRule != GameRule::Standard)
-            take = !b->IsMain();
-        else if (referee->OtherRemainedBlackBall)
-            take = b->IsBlack();
-        else if (referee->ballType == BallType::White)
-            take = !b->IsMain() && !b->IsBlack();
-        else
-            take = b->ballType == Opposite(referee->ballType);
-        if (take) out.push_back(b);
-    }
-    return out;
+    if (!referee) return {};
+    return TargetBalls(BallsInPlay, PottedBalls, *referee, referee->OtherRemainedBlackBall,
+                       Opposite(referee->ballType));
 }
 
 std::vector<BallController*> CueController::PlayerPottedBalls() const {

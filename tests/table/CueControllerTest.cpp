@@ -220,3 +220,44 @@ TEST(Stroke, ACueWithoutPowerFallsBackToTheStarterPowerAndStillStrikes) {
     t.harness().RunUntil([&] { return !t.cue().shotingInProgress; }, 2.0, 0.02);
     EXPECT_NEAR(VM::Magnitude(t.ball(0).rigidbody()->velocity()), 168.0f * 0.21f, 1.0f);
 }
+
+TEST(CueController, EachSideAimsAtItsGroupTheBlackOnceClearedOrAnyColourWhileOpen) {
+    TableFixture t;
+    auto* referee = engine::GameObject::Create("Referee")->AddComponent<QuietReferee>();
+    CueController& cue = t.cue();
+    cue.gameManager = referee;
+    cue.PottedBalls.push_back(&t.ball(3));
+    const std::vector<int> anyColour = {1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15};
+    const std::vector<int> solids = {1, 2, 4, 5, 6, 7};
+    const std::vector<int> stripes = {9, 10, 11, 12, 13, 14, 15};
+    const std::vector<int> anyButCue = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    struct Case {
+        const char* what;
+        GameRule rule;
+        BallType group;
+        bool blackLeft, otherBlackLeft;
+        std::vector<int> player, enemy;
+    };
+    const Case cases[] = {
+        {"solo", GameRule::Solo, BallType::Solid, true, false, anyButCue, anyButCue},
+        {"open table", GameRule::Standard, BallType::White, false, false, anyColour, anyColour},
+        {"solids", GameRule::Standard, BallType::Solid, false, false, solids, stripes},
+        {"solids cleared", GameRule::Standard, BallType::Solid, true, false, {8}, stripes},
+        {"stripes, other cleared", GameRule::Standard, BallType::Stripe, false, true, stripes, {8}},
+    };
+    auto ids = [](const std::vector<BallController*>& balls) {
+        std::vector<int> out;
+        for (const BallController* b : balls)
+            out.push_back(b->id);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        referee->gameRule = c.rule;
+        referee->ballType = c.group;
+        referee->RemainedBlackBall = c.blackLeft;
+        referee->OtherRemainedBlackBall = c.otherBlackLeft;
+        EXPECT_EQ(ids(cue.PlayerBalls()), c.player);
+        EXPECT_EQ(ids(cue.EnemyBalls()), c.enemy);
+    }
+}
