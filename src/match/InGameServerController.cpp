@@ -7,7 +7,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "match/ServerController.h"
+#include "match/ServerMessenger.h"
 #include "table/CueController.h"
+#include "table/CueLoader.h"
 
 void InGameServerController::Awake() {
     const auto* menu = MenuControllerGenerator::controller();
@@ -52,7 +54,10 @@ engine::Routine InGameServerController::CheckMessagesFrequency() {
             co_return;
         }
         CueController* cue = m_cue ? m_cue : engine::Engine::Current().FindObjectOfType<CueController>();
-        if (cue && !cue->notShoted) messagesDelay -= engine::Time::Get().unscaledDeltaTime;
+        // Only the replayed part of the opponent's shot counts; a scene without a replay clock counts from the shot.
+        const CueLoader* clock = ServerMessenger::KeyFrameClock(cue);
+        if (cue && !cue->notShoted && (!clock || clock->keyFrameCount > ServerMessenger::REPLAY_LAG_FRAMES))
+            messagesDelay -= engine::Time::Get().unscaledDeltaTime;
         co_await engine::NextFrame{};
     }
 }

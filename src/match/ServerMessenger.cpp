@@ -14,6 +14,7 @@
 #include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
+#include "table/CueLoader.h"
 #include "table/LogicAI.h"
 
 namespace {
@@ -167,4 +168,51 @@ void ServerMessenger::ConnectedFrequencyRefresh() {
     InGameServerController* watchdog = InGameServerController::instance();
     watchdog->Invoke(
         "ReceivedMessage", [watchdog] { watchdog->ReceivedMessage(); }, 1.008f);
+}
+
+CueLoader* ServerMessenger::KeyFrameClock(CueController* cue) {
+    return cue ? cue->GetComponent<CueLoader>() : nullptr;
+}
+
+// Without a key-frame clock the lag is its length in frame time.
+engine::Routine ServerMessenger::WaitForKeyFrames(int frames) {
+    if (!KeyFrameClock(cueController.Get())) {
+        co_await engine::WaitSeconds{0.042 * frames};
+        co_return;
+    }
+    auto wait = engine::WaitUntil{[this, frames] {
+        const CueLoader* clock = KeyFrameClock(cueController.Get());
+        return !clock || clock->keyFrameCount >= frames;
+    }};
+    co_await wait;
+}
+
+void ServerMessenger::OnShotCue() {
+    if (cueController) StartRoutine(ReplayShotCue());
+}
+
+engine::Routine ServerMessenger::ReplayShotCue() {
+    if (CueLoader* clock = KeyFrameClock(cueController.Get())) clock->keyFrameCount = 0;
+    engine::Routine lag = WaitForKeyFrames(REPLAY_LAG_FRAMES);
+    co_await lag;
+    if (CueController* cue = cueController.Get()) cue->OnShotCue();
+}
+
+void ServerMessenger::ShotBall(const engine::Vec3& cueBallVelocity, const engine::Vec3& hitBallVelocity,
+                               const engine::Vec3& secondVelocity, const engine::Vec3& angularVelocity) {
+    if (cueController) StartRoutine(ReplayShotBall(cueBallVelocity, hitBallVelocity, secondVelocity, angularVelocity));
+}
+
+engine::Routine ServerMessenger::ReplayShotBall(engine::Vec3 cueBallVelocity, engine::Vec3 hitBallVelocity,
+                                                engine::Vec3 secondVelocity, engine::Vec3 angularVelocity) {
+    engine::Routine lag = WaitForKeyFrames(REPLAY_LAG_FRAMES);
+    co_await lag;
+    CueController* cue = cueController.Get();
+    if (!cue) co_return;
+    cue->cueDisplacement = 0.0f;
+    cue->ballShotVelocity = cueBallVelocity;
+    cue->hitBallVelocity = hitBallVelocity;
+    cue->secondVelocity = secondVelocity;
+    cue->ballShotAngularVelocity = angularVelocity;
+    if (engine::IsAlive(cue->whiteBall)) cue->whiteBall->ShotBall(cueBallVelocity);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class CueController;
+class CueLoader;
 namespace Rackline::CustomMenu {
 class MenuController;
 }
@@ -38,11 +39,23 @@ public:
     void SendFirstShotClient(bool value);
     void SendFirstBallHit(int id, bool ballInHand);
     void ConnectedFrequencyRefresh();
+    // The opponent's shot replays 24 key frames after its message, whatever the network delay.
+    void OnShotCue();
+    void ShotBall(const engine::Vec3& cueBallVelocity, const engine::Vec3& hitBallVelocity,
+                  const engine::Vec3& secondVelocity, const engine::Vec3& angularVelocity);
+
+    static constexpr int REPLAY_LAG_FRAMES = 24;
+    // The replay's key-frame clock of the scene's cue, or null when the scene runs none.
+    static CueLoader* KeyFrameClock(CueController* cue);
 
 private:
     engine::Routine WaitAndFindCueController();
     engine::Routine WaitAndEnabledCueController();
     engine::Routine WaitForCueAndSetHolderValue(int* field, int value);
+    engine::Routine ReplayShotCue();
+    engine::Routine ReplayShotBall(engine::Vec3 cueBallVelocity, engine::Vec3 hitBallVelocity,
+                                   engine::Vec3 secondVelocity, engine::Vec3 angularVelocity);
+    engine::Routine WaitForKeyFrames(int frames);
     CueController* SearchCue();
 
     engine::RoutineHandle m_find;

@@ -1,0 +1,139 @@
+#include "MatchTable.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Localization.h"
+#include "match/InGameServerController.h"
+#include "table/CueLoader.h"
+
+#include <gtest/gtest.h>
+
+using namespace matchtest;
+
+namespace {
+
+// The scene's replay clock, or one added for the test.
+CueLoader* KeyFrameClock(MatchTable& t) {
+    CueLoader* clock = t.cue->GetComponent<CueLoader>();
+    return clock ? clock : t.cue->gameObject().AddComponent<CueLoader>();
+}
+
+} // namespace
+
+TEST(ServerMessenger, TheOpeningTextShowsOnceOnTheFirstShotAndNeverInSolo) {
+    for (GameRule rule : {GameRule::Standard, GameRule::Simple, GameRule::Solo}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        MatchTable t([&](ServerController& h) {
+            h.hasDetails = true;
+            h.rule = rule;
+        });
+        if (rule == GameRule::Solo) {
+            EXPECT_TRUE(t.gui.infos.empty());
+            continue;
+        }
+        auto& texts = engine::ui::Localization::Current();
+        ASSERT_EQ(t.gui.infos.size(), 1u);
+        EXPECT_EQ(t.gui.infos[0], texts.Get("GAME_STARTMYQUEUE") + "\n" + texts.Get("GAME_GOODLUCK"));
+        EXPECT_NE(t.gui.infos[0].find("Good luck!"), std::string::npos);
+    }
+}
+
+// The received shot lags 24 key frames behind its message; without a key-frame clock, their
+// length in frame time. At one frame in ten of a second the clock, one key frame a frame at
+// most, holds it for 24 frames.
+TEST(ServerMessenger, AReceivedShotStartsTwentyFourKeyFramesLater) {
+    struct Case {
+        const char* name;
+        bool clock;
+        double dt;
+        int before, after; // frames still waiting, frames by which it went
+    };
+    for (const Case& c : {Case{"frame time", false, 0.02, 48, 53}, Case{"key frames", true, 0.1, 22, 27}}) {
+        SCOPED_TRACE(c.name);
+        MatchTable t([](ServerController& h) { h.hasDetails = true; });
+        ServerMessenger* messenger = t.holder->gameObject().GetComponent<ServerMessenger>();
+        if (c.clock)
+            KeyFrameClock(t);
+        else if (CueLoader* clock = t.cue->GetComponent<CueLoader>())
+            engine::Destroy(clock);
+        t.h.StepFrames(2, 0.02);
+        ASSERT_TRUE(t.cue->allIsSleeping);
+        const Vec3 velocity(0.0f, 0.0f, 6.0f);
+        messenger->OnShotCue();
+        messenger->ShotBall(velocity, Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f));
+        const Vec3 start = t.ball(0).transform().position();
+        t.h.StepFrames(c.before, c.dt);
+        EXPECT_TRUE(t.cue->notShoted);
+        EXPECT_LT(glm::length(t.ball(0).transform().position() - start), 0.01f);
+        t.h.StepFrames(c.after - c.before, c.dt);
+        EXPECT_FALSE(t.cue->notShoted);
+        EXPECT_GT(t.ball(0).transform().position().z, start.z + 0.01f);
+    }
+}
+
+namespace {
+
+// An online match's watchdog on the match scene (the transport is a stand-in: nothing arrives).
+struct OnlineTable {
+    OnlineTable() : t([](ServerController& h) { h.hasDetails = true; }) {
+        t.menu->playWithAI = false;
+        engine::GameObject* object = engine::GameObject::Create("InGameServerController");
+        watchdog = object->AddComponent<InGameServerController>();
+        t.holder->IsMyQueue = false;
+    }
+    MatchTable t;
+    InGameServerController* watchdog = nullptr;
+};
+
+} // namespace
+
+TEST(InGameServerController, AgainstTheComputerThereIsNone) {
+    MatchTable t([](ServerController& h) { h.hasDetails = true; });
+    engine::GameObject::Create("InGameServerController")->AddComponent<InGameServerController>();
+    t.h.StepFrames(1, 0.02);
+    EXPECT_FALSE(InGameServerController::hasInstance());
+    EXPECT_FALSE(t.holder->opponentConnected);
+}
+
+TEST(InGameServerController, CountsDownOnlyWhileTheOpponentsShotReplaysAndARunOutOnlyStopsWatching) {
+    OnlineTable o;
+    ASSERT_TRUE(engine::IsAlive(o.watchdog));
+    // Counted without the clock first, then with it.
+    if (CueLoader* clock = o.t.cue->GetComponent<CueLoader>()) engine::Destroy(clock);
+    o.t.h.StepFrames(1, 0.02);
+    o.watchdog->StartMessagesFrequencyCheck();
+    EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT);
+    // Before the opponent's shot nothing is counted; after it, from the shot on.
+    o.t.h.StepFrames(100, 0.02);
+    EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT);
+    o.t.cue->notShoted = false;
+    o.t.h.StepFrames(50, 0.02);
+    EXPECT_NEAR(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT - 1.0f, 0.05f);
+    o.watchdog->ReceivedMessage();
+
+    // With a key-frame clock, only once the replay is more than 24 key frames in.
+    CueLoader* clock = KeyFrameClock(o.t);
+    clock->keyFrameCount = 0;
+    o.t.cue->notShoted = false;
+    o.t.h.StepFrames(20, 0.02);
+    EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT);
+    clock->keyFrameCount = 30;
+    o.t.h.StepFrames(100, 0.02);
+    EXPECT_NEAR(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT - 2.0f, 0.05f);
+
+    // A message puts it back; running out ends the watching and the match goes on.
+    o.watchdog->ReceivedMessage();
+    EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT);
+    o.t.h.StepFrames(250, 0.02);
+    EXPECT_LE(o.watchdog->messagesDelay, 0.0f);
+    o.watchdog->ReceivedMessage();
+    o.t.h.StepFrames(50, 0.02);
+    EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT);
+    EXPECT_FALSE(o.t.holder->menuButtonsIsActive);
+
+    // The player's own turn watches nothing.
+    o.t.holder->IsMyQueue = true;
+    o.watchdog->StartMessagesFrequencyCheck();
+    o.watchdog->messagesDelay = 1.0f;
+    o.t.h.StepFrames(100, 0.02);
+    EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, 1.0f);
+}
