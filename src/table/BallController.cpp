@@ -20,6 +20,7 @@
 #include "table/AnimationSpline.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
+#include "table/CueRelay.h"
 #include "table/HoleController.h"
 #include "table/MatchStateHolder.h"
 #include "table/Referee.h"
@@ -95,6 +96,11 @@ void BallController::ShotBall(Vec3 velocity) {
     if (Relaying())
         for (BallController* ball : cue->BallsInPlay)
             if (engine::IsAlive(ball)) ball->SetKeyFrameData();
+    // The cue pose relayed during the aim no longer stands once the ball is struck.
+    if (auto* relay = cue->gameObject().GetComponent<CueRelay>()) {
+        relay->cueBallPivotLocalPosition = Vec3(0.0f);
+        relay->cueRotationLocalPosition = Vec3(0.0f);
+    }
     if (cue->LocalTurn()) StartRoutine(StartMove());
 }
 

@@ -129,6 +129,7 @@ void CueController::LoadCue() {
 void CueController::Start() {
     if (!Menu()) return;
     if (MatchStateHolder* holder = MatchStateHolder::serverController()) {
+        if (CueLoader* loader = Loader()) loader->SetOtherCueID(holder->AICueID);
         ShowCue(holder->IsMyQueue);
         if (Referee* referee = gameManager.Get()) referee->StartCalculateShotTime(CueTime);
         if (!Menu()->tutorial)

@@ -15,6 +15,7 @@
 #include "table/BallManager.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
+#include "table/CueLoader.h"
 #include "table/HoleController.h"
 #include "table/TutorialSteps.h"
 
@@ -52,10 +53,12 @@ TEST(CueStart, InAMatchTheCueWaitsForTheMatchStartThenShowsTheTurnAndTurnsToABal
         RecordingReferee* referee = nullptr;
         TableFixture t([&] {
             holder = engine::GameObject::Create("Holder")->AddComponent<RecordingHolder>();
+            holder->AICueID = "cue_007";
             MatchStateHolder::SetServerController(holder);
             referee = engine::GameObject::Create("Referee")->AddComponent<RecordingReferee>();
         });
         MenuControllerGenerator::controller()->tutorial = tutorial;
+        auto* loader = t.cue().gameObject().AddComponent<CueLoader>();
         EXPECT_FALSE(t.cue().enabled());
         EXPECT_FALSE(t.cue().fsm->enabled()) << "the state machine waits for the match start too";
         ASSERT_EQ(referee->infos.size(), 1u);
@@ -70,6 +73,7 @@ TEST(CueStart, InAMatchTheCueWaitsForTheMatchStartThenShowsTheTurnAndTurnsToABal
         EXPECT_FLOAT_EQ(referee->clockStarts[0], t.cue().CueTime);
         EXPECT_EQ(popups.queueShown, tutorial ? std::vector<bool>{} : std::vector<bool>{true});
         EXPECT_LT(AimOffBalls(t.cue(), t.cue().PlayerBalls()), 0.5f);
+        EXPECT_EQ(loader->OtherCueID(), "cue_007") << "the opponent's cue comes from the match";
     }
 }
 

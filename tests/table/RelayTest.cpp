@@ -10,6 +10,7 @@
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/CueLoader.h"
+#include "table/CueRelay.h"
 #include "table/HoleController.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +155,17 @@ TEST(Relay, ReceivedKeyFramesReplayTwentyFourFramesBehindAndStopWhenTheBallSleep
     EXPECT_FALSE(ball.ReplayRunning());
     EXPECT_NEAR(engine::VectorMath::Distance(ball.rigidbody()->position(), rest), 0.0f, 0.01f);
     EXPECT_TRUE(ball.rigidbody()->IsSleeping());
+}
+
+TEST(Relay, TheStrokeClearsTheRelayedCuePose) {
+    TableFixture t;
+    auto* relay = t.cue().gameObject().AddComponent<CueRelay>();
+    t.StepPhysics(1);
+    relay->cueBallPivotLocalPosition = Vec3(0.1f, 0.2f, 0.0f);
+    relay->cueRotationLocalPosition = Vec3(0.0f, 0.0f, -3.0f);
+    t.KeepOnly({});
+    t.Shoot(Vec3(5.0f, R, 0.0f), 0.3f);
+    t.StepPhysics(10);
+    EXPECT_EQ(relay->cueBallPivotLocalPosition, Vec3(0.0f));
+    EXPECT_EQ(relay->cueRotationLocalPosition, Vec3(0.0f));
 }
