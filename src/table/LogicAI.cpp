@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/framework/DebugU.h"
+#include "foundation/framework/MathU.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
@@ -240,7 +241,7 @@ engine::Routine LogicAI::RotateCue(CueController* cueController) {
         if (!cue || !cue->cuePivot) co_return;
         elapsed += engine::Time::Get().deltaTime;
         const float p = std::min(elapsed / duration, 1.0f);
-        cue->cuePivot->SetRotation(engine::Rotation::Slerp(start, cueRotation, p * p * (3.0f - 2.0f * p)));
+        cue->cuePivot->SetRotation(engine::Rotation::Slerp(start, cueRotation, Plimber::MathU::EasyInOutFactor(p)));
     }
     cue->cuePivot->SetRotation(cueRotation);
 }
