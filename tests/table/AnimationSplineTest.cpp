@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "support/Harness.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using engine::Vec3;
+using testsupport::ExpectNear;
 
 namespace {
 
@@ -23,12 +25,6 @@ protected:
         }
         return nodes;
     }
-    void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-        EXPECT_NEAR(a.x, b.x, eps);
-        EXPECT_NEAR(a.y, b.y, eps);
-        EXPECT_NEAR(a.z, b.z, eps);
-    }
-
     testsupport::Harness harness;
 };
 

@@ -1,18 +1,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Rotation.h"
 #include "support/Harness.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
+using testsupport::ExpectNear;
 
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 class TransformTest : public ::testing::Test {
 protected:

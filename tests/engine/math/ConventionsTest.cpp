@@ -2,20 +2,16 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/VectorMath.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace engine;
+using testsupport::ExpectNear;
 
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // Euler angles turn z first, then x, then y; a positive pitch looks down, a positive yaw turns right.
 TEST(Rotation, EulerAnglesApplyZThenXThenY) {
