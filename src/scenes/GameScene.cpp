@@ -2,6 +2,7 @@
 
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "data/BallsFormation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "scenes/BallTemplates.h"
 #include "scenes/TableBuilder.h"
 #include "table/BallController.h"
+#include "table/BallManager.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/HoleController.h"
@@ -50,6 +52,16 @@ void GameScene::RegisterBallTemplates(const TableConfig& config) {
             return ball;
         });
     }
+    // The frame career formations are written in: placed under the first-ball point, its origin on
+    // the cloth below the foot spot and one local unit a ball diameter.
+    const float r = config.ballRadius;
+    engine::Templates::Get().Register(BallsFormation::DEFAULT_TEMPLATE, [r](engine::Transform* parent) {
+        GameObject* root = GameObject::Create(BallsFormation::DEFAULT_TEMPLATE, parent);
+        root->transform().SetLocalPosition(Vec3(0.0f, -r, 0.0f));
+        root->transform().SetLocalScale(Vec3(2.0f * r));
+        root->AddComponent<Korvane::Rackline::BallManager>();
+        return root;
+    });
 }
 
 void GameScene::Build(engine::Scene&) {
