@@ -1,13 +1,11 @@
+#include "KillWriter.h"
+
 #include "engine/storage/DataTableStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace engine;
 
@@ -31,19 +29,14 @@ TEST(DataTableStoreKilled, SigkillMidSaveLeavesOneWholeState) {
         ASSERT_TRUE(s.SaveTo(path));
     }
     for (int round = 0; round < 6; ++round) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        storagetest::KillWriterAfter(std::chrono::milliseconds(15 + 11 * round), [&] {
             DataTableStore s;
             for (int32_t mark = 1;; ++mark) {
                 State(s, mark);
                 s.SaveTo(path);
             }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(15 + 11 * round));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        });
+        ASSERT_FALSE(HasFatalFailure());
         DataTableStore check;
         ASSERT_TRUE(check.LoadFrom(path)) << "round " << round;
         const DataTable* cues = check.Table("cues");

@@ -1,17 +1,14 @@
 #include "engine/storage/PreferenceStore.h"
+#include "KillWriter.h"
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace engine;
 
@@ -80,9 +77,7 @@ TEST(PreferenceStore, SigkillMidWriteLeavesTheOldOrTheNewValue) {
     }
     int last = 0;
     for (int round = 0; round < 5; ++round) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        storagetest::KillWriterAfter(std::chrono::milliseconds(20 + 13 * round), [&] {
             Log::SetSink([](LogLevel, std::string_view) {});
             PreferenceStore s;
             s.Open(path);
@@ -91,11 +86,8 @@ TEST(PreferenceStore, SigkillMidWriteLeavesTheOldOrTheNewValue) {
                 s.SetString("t", text(n));
                 s.SetInt("n", n);
             }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 13 * round));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        });
+        ASSERT_FALSE(HasFatalFailure());
         PreferenceStore check;
         ASSERT_TRUE(check.Open(path)) << "round " << round;
         const int n = check.GetInt("n", -1);
