@@ -26,14 +26,18 @@ TEST(ServerMessenger, TheOpeningTextShowsOnceOnTheFirstShotAndNeverInSolo) {
             h.hasDetails = true;
             h.rule = rule;
         });
+        auto& texts = engine::ui::Localization::Current();
+        // The table's own waiting text comes first, at creation; the opening text follows it.
+        std::vector<std::string> opening;
+        for (const std::string& info : t.gui.infos)
+            if (info != texts.Get("GAME_WAITINGOPPONENT")) opening.push_back(info);
         if (rule == GameRule::Solo) {
-            EXPECT_TRUE(t.gui.infos.empty());
+            EXPECT_TRUE(opening.empty());
             continue;
         }
-        auto& texts = engine::ui::Localization::Current();
-        ASSERT_EQ(t.gui.infos.size(), 1u);
-        EXPECT_EQ(t.gui.infos[0], texts.Get("GAME_STARTMYQUEUE") + "\n" + texts.Get("GAME_GOODLUCK"));
-        EXPECT_NE(t.gui.infos[0].find("Good luck!"), std::string::npos);
+        ASSERT_EQ(opening.size(), 1u);
+        EXPECT_EQ(opening[0], texts.Get("GAME_STARTMYQUEUE") + "\n" + texts.Get("GAME_GOODLUCK"));
+        EXPECT_NE(opening[0].find("Good luck!"), std::string::npos);
     }
 }
 
