@@ -21,6 +21,9 @@ struct ContextScope {
 UiGlOverlay::UiGlOverlay(UiResources& resources) : m_resources(resources), m_atlas(resources.sharedFontAtlas()) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     m_context = ImGui::CreateContext(m_atlas.get());
+    // No window layout to keep: without this ImGui writes imgui.ini into the working folder.
+    ImGui::SetCurrentContext(m_context);
+    ImGui::GetIO().IniFilename = nullptr;
     ImGui::SetCurrentContext(previous);
 }
 
