@@ -141,5 +141,5 @@ engine::Routine BallInHand::WaitAndShowLineSphereAndCue() {
     CueController* c = cue.Get();
     if (!c || !c->allIsSleeping) co_return;
     if (c->cueRotation) c->cueRotation->gameObject().SetActive(true);
-    c->OnShowLineAndSphereFirstTime();
+    c->ShowLineAndSphere(true);
 }

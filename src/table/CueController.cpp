@@ -29,6 +29,7 @@
 #include "table/BallManager.h"
 #include "table/CueFSMController.h"
 #include "table/CueLoader.h"
+#include "table/CueRelay.h"
 #include "table/HoleController.h"
 #include "table/InMatchInterface.h"
 #include "table/MatchStateHolder.h"
@@ -614,6 +615,10 @@ void CueController::UpdateShotCue() {
                       Consts::MAX_BALL_VELOCITY, cueForceValue, CuePower, chalk.impulse);
         engine::Log::Info(line);
     }
+    if (CueLoader* loader = Loader()) {
+        engine::Transform* anchor = whiteBall->m_fixedAngle ? whiteBall->m_fixedAngle : &whiteBall->transform();
+        loader->CreateStrokeEffects(anchor, PlayersTurn(), m_quality);
+    }
     whiteBall->ShotBall(v);
     if (Online()) StartRoutine(WaitAndSendShotBall());
 }
@@ -731,6 +736,12 @@ engine::Routine CueController::WaitAndShowLineSphereAndCue(bool isFirst) {
             co_await engine::NextFrame{};
     if (!allIsSleeping) co_return;
     if (cueRotation) cueRotation->gameObject().SetActive(true);
+    ShowLineAndSphere(isFirst);
+}
+
+void CueController::ShowLineAndSphere(bool isFirst) {
+    if (Online() && PlayersTurn())
+        if (auto* relay = gameObject().GetComponent<CueRelay>()) relay->SendRestPose();
     if (isFirst)
         OnShowLineAndSphereFirstTime();
     else

@@ -236,6 +236,8 @@ public:
     void OnHideLineAndSphere();
     void OnShowLineAndSphereFirstTime();
     void OnShowLineAndSphere();
+    // Online on the player's turn the peer first gets the cue's rest pose.
+    void ShowLineAndSphere(bool isFirst);
 
     // The end of a shot.
     void InMove();

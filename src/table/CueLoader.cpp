@@ -10,9 +10,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "foundation/framework/DebugU.h"
+#include "foundation/framework/FxController.h"
 #include "foundation/framework/TextForm.h"
 #include "table/CueController.h"
 #include "table/CueFXPool.h"
@@ -109,6 +111,24 @@ void CueLoader::SetCueProperties(const CueData* data, bool hasCharges) {
                              Plimber::Internal::TextForm(c->CuePower) + " a:" + Plimber::Internal::TextForm(c->CueAim) +
                              " s:" + Plimber::Internal::TextForm(c->CueSpin) +
                              " t:" + Plimber::Internal::TextForm(c->CueTime) + " hasCharges:True");
+}
+
+void CueLoader::CreateStrokeEffects(engine::Transform* anchor, bool myTurn, int quality) {
+    const GameDataBase* db = Consts::gameDB;
+    if (!anchor || !db) return;
+    const CueData* striker = equipedCue.get();
+    if (MatchStateHolder::serverController()) {
+        if (quality <= 0) return;
+        if (!myTurn) striker = db->FindCue(m_otherCueID);
+    }
+    const CueModel* model = striker ? db->GetCueModel(striker->ID) : nullptr;
+    if (!model) return;
+    const auto& templates = engine::Templates::Get();
+    const engine::Vec3 at = anchor->position();
+    if (!model->ballFx.empty() && templates.Has(model->ballFx))
+        FxController::Create(model->ballFx, anchor, at, engine::Vec3(0.0f));
+    if (!model->shotFx.empty() && templates.Has(model->shotFx))
+        FxController::Create(model->shotFx, nullptr, at, engine::Vec3(0.0f));
 }
 
 void CueLoader::SetCue(const CueData& data) {

@@ -11,6 +11,7 @@
 namespace engine {
 class AudioSource;
 class GameObject;
+class Transform;
 } // namespace engine
 
 class CueController;
@@ -39,6 +40,9 @@ public:
     void OnEquipedCueChange();
     void OnCueChanged(const CueData& data);
     void OnOtherCueChange();
+    // The stroke's effects of the cue that strikes: its ball effect under `anchor`, its shot effect
+    // at the same spot in the world. `quality` 0 shows none in a match.
+    void CreateStrokeEffects(engine::Transform* anchor, bool myTurn, int quality);
     // The look shown now, for tests.
     const CueStick::Look& look() const { return m_look; }
 

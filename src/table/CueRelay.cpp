@@ -71,13 +71,24 @@ void CueRelay::SendCueControlToNetwork(int cueIndex) {
     cueRotationLocalPosition = position;
     cuePivotLocalRotation = rotation;
     cueLocalIndex = cueIndex;
-    OnSendCueControl.Fire(MakePose(cueIndex, position, Vec3(c->rotationDisplacement, 0.0f)));
+    Send(MakePose(cueIndex, position, Vec3(c->rotationDisplacement, 0.0f)));
+}
+
+void CueRelay::Send(const Pose& pose) {
+    OnSendCueControl.Fire(pose);
+    if (MatchStateHolder* holder = MatchStateHolder::serverController())
+        holder->SendRPCToServer("SendCueControl", {pose.otherPlayer, pose.pivotLocalRotation, pose.cueLocalPosition,
+                                                   pose.spinDisplacement, pose.cueIndex, pose.hasCharges});
+}
+
+void CueRelay::SendRestPose() {
+    SendRestPose(EquippedIndex());
 }
 
 void CueRelay::SendRestPose(int cueIndex) {
     const CueController* c = cue.Get();
     if (!c) return;
-    OnSendCueControl.Fire(MakePose(cueIndex, c->cueRotationStrLocalPosition, Vec3(0.0f)));
+    Send(MakePose(cueIndex, c->cueRotationStrLocalPosition, Vec3(0.0f)));
 }
 
 void CueRelay::SetCueControlFromNetwork(const engine::Quat& localRotation, const Vec3& localPosition,

@@ -36,7 +36,7 @@ public:
     engine::Vec3 cueBallPivotLocalPosition{0.0f};
     bool m_cueOtherHasCharges = false;
 
-    // The holder sends these on.
+    // Every pose that goes out; the holder sends each on as "SendCueControl".
     engine::Event<const Pose&> OnSendCueControl;
 
     void Start() override;
@@ -45,12 +45,14 @@ public:
     void SendCueControlToNetwork(int cueIndex);
     // Sends the pose at once (the guide shown on the player's turn): the rest position, no spin.
     void SendRestPose(int cueIndex);
+    void SendRestPose(); // with the equipped cue
     void SetCueControlFromNetwork(const engine::Quat& localRotation, const engine::Vec3& localPosition,
                                   const engine::Vec3& displacement, int cueIndex, bool hasCharges);
     void SendCueControl();
 
 private:
     int EquippedIndex() const;
+    void Send(const Pose& pose);
     Pose MakePose(int cueIndex, const engine::Vec3& position, const engine::Vec3& spin) const;
     bool m_subscribed = false;
     bool m_sentOnce = false;

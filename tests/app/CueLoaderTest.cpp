@@ -1,15 +1,23 @@
 // The cue on the practice table follows the player's equipped cue from the shipped catalogue.
 #include "table/CueLoader.h"
 #include "../data/EconomyFixture.h"
+#include "boot/Consts.h"
 #include "data/CueData.h"
+#include "data/CueModel.h"
+#include "data/GameDataBase.h"
 #include "data/GameMath.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "scenes/SceneRegistry.h"
+#include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/CueStick.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -65,6 +73,41 @@ TEST_F(CueLoaderTest, TheKeyFrameClockStepsAtMostOnceAFrame) {
     h.StepFrames(10, 0.021);
     EXPECT_GE(loader->keyFrameCount, 5);
     EXPECT_LE(loader->keyFrameCount, 11);
+}
+
+} // namespace
+
+namespace {
+
+int CountNamed(const char* name) {
+    std::vector<engine::Transform*> all;
+    engine::Engine::Current().FindObjectsOfType(all, true);
+    int n = 0;
+    for (const engine::Transform* t : all)
+        if (t->gameObject().name() == name) ++n;
+    return n;
+}
+
+TEST_F(CueLoaderTest, AStrokeLeavesTheCuesSparkAtTheCueBallAndItFades) {
+    OpenTable();
+    ASSERT_NE(loader->equipedCue, nullptr);
+    if (!Consts::gameDB->GetCueModel(loader->equipedCue->ID)) {
+        CueModel sparking;
+        sparking.shotFx = "shot_spark";
+        Consts::gameDB->modelRelation.emplace_back(loader->equipedCue->ID, sparking);
+    }
+    ASSERT_EQ(Consts::gameDB->GetCueModel(loader->equipedCue->ID)->shotFx, "shot_spark");
+    const engine::Vec3 at = cue->whiteBall->transform().position();
+    loader->CreateStrokeEffects(&cue->whiteBall->transform(), true, 1);
+    h.StepFrames(1);
+    ASSERT_EQ(CountNamed("shot_spark"), 1);
+    engine::GameObject* spark = h.engine().Find("shot_spark");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->transform().parent(), nullptr);
+    EXPECT_NEAR(spark->transform().position().x, at.x, 1e-4f);
+    EXPECT_NEAR(spark->transform().position().z, at.z, 1e-4f);
+    h.StepFrames(60, 1.0 / 60.0);
+    EXPECT_EQ(CountNamed("shot_spark"), 0);
 }
 
 } // namespace

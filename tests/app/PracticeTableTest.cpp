@@ -1,5 +1,7 @@
 // The practice table as a player meets it: the "Game" scene with its look and controls, played
 // through the real input path (scripted pointer frames read by the engine's input).
+#include "boot/Consts.h"
+#include "boot/PrefKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -104,7 +106,7 @@ TEST_F(PracticeTable, AWholeShotThroughTheScreenPotsABall) {
     const Vec3 after = cue->cuePivot->forward();
     const float turned = engine::VectorMath::Angle(before, after);
     ASSERT_GT(turned, 1.0f) << "a drag on the table turns the cue";
-    ASSERT_LT(turned, 35.0f);
+    ASSERT_LT(turned, 90.0f) << "at the stored sensitivity (0.5 unless the player set one)";
     EXPECT_EQ(cue->cueDisplacement, 0.0f);
 
     // Lay the shot along the new aim into the side pocket ahead of it.
@@ -375,6 +377,23 @@ TEST_F(PracticeTablePicture, AfterAFoulTheCueBallIsHeldForPlacement) {
     EXPECT_FALSE(cue->collisionSphere->gameObject().activeSelf()) << "no guide while the ball is held";
     script().Release().NextFrame();
     RunScript();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PracticeTable, DragsTurnAtTheStoredSensitivity) {
+    Consts::Sensibility = 0.0f;
+    h.prefs().SetFloat(PrefKeys::SENSITIVITY, 0.8f);
+    Open(false);
+    EXPECT_FLOAT_EQ(Consts::Sensibility, 0.8f);
+}
+
+TEST_F(PracticeTable, DragsTurnAtTheDefaultSensitivityWhenNoneIsStored) {
+    Consts::Sensibility = 0.0f;
+    Open(false);
+    EXPECT_FLOAT_EQ(Consts::Sensibility, Consts::DEFAULT_SENSIBILITY);
 }
 
 } // namespace

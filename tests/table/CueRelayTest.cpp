@@ -1,4 +1,5 @@
 #include "table/CueRelay.h"
+#include "MatchFakes.h"
 #include "TableFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
 #include <vector>
 
 using engine::Vec3;
@@ -60,4 +62,64 @@ TEST(CueRelay, ThePeersPoseIsReplayedAndANewCueLoadsOnce) {
     }
     // The cue's own placement runs on the player's turn too; the pivot is the relay's alone here.
     EXPECT_NEAR(engine::Rotation::ToEuler(cue.cuePivot->localRotation()).y, 40.0f, 0.1f);
+}
+
+namespace {
+
+tabletest::RecordingHolder* MakeOnlineHolder() {
+    auto* holder = engine::GameObject::Create("Holder")->AddComponent<tabletest::RecordingHolder>();
+    holder->otherNetworkPlayer = 5;
+    MatchStateHolder::SetServerController(holder);
+    return holder;
+}
+
+} // namespace
+
+TEST(CueRelay, PosesAndTheRestPoseGoOutThroughTheHolder) {
+    tabletest::RecordingHolder* holder = nullptr;
+    tabletest::TableFixture t([&] { holder = MakeOnlineHolder(); });
+    CueController& cue = t.cue();
+    auto* relay = cue.gameObject().AddComponent<CueRelay>();
+    relay->cue = &cue;
+    t.harness().StepFrames(2, 1.0 / 60.0);
+    cue.rotationDisplacement = engine::Vec2(0.25f, -0.5f);
+    cue.cuePivot->Rotate(Vec3(0.0f, 30.0f, 0.0f));
+    holder->sent.clear();
+    relay->sendTime = 1.0f;
+    relay->SendCueControlToNetwork(3);
+    ASSERT_EQ(holder->Count("SendCueControl"), 1);
+    const RpcArguments& pose = *holder->First("SendCueControl");
+    ASSERT_EQ(pose.size(), 6u);
+    EXPECT_EQ(std::get<int>(pose[0]), 5);
+    EXPECT_NEAR(engine::Rotation::ToEuler(std::get<engine::Quat>(pose[1])).y,
+                engine::Rotation::ToEuler(cue.cuePivot->localRotation()).y, 1e-3f);
+    EXPECT_EQ(std::get<Vec3>(pose[2]), cue.cueRotation->localPosition());
+    EXPECT_EQ(std::get<Vec3>(pose[3]), Vec3(0.25f, -0.5f, 0.0f));
+    EXPECT_EQ(std::get<int>(pose[4]), 3);
+    EXPECT_FALSE(std::get<bool>(pose[5]));
+
+    // Showing the guide on the player's turn sends the rest pose at once, with no spin.
+    holder->sent.clear();
+    cue.ShowLineAndSphere(true);
+    ASSERT_EQ(holder->Count("SendCueControl"), 1);
+    const RpcArguments& rest = *holder->First("SendCueControl");
+    EXPECT_EQ(std::get<Vec3>(rest[2]), cue.cueRotationStrLocalPosition);
+    EXPECT_EQ(std::get<Vec3>(rest[3]), Vec3(0.0f));
+
+    // On the peer's turn the guide tells the peer nothing.
+    holder->IsMyQueue = false;
+    holder->sent.clear();
+    cue.ShowLineAndSphere(false);
+    EXPECT_EQ(holder->Count("SendCueControl"), 0);
+}
+
+TEST(CueRelay, PracticeShowsTheGuideWithoutSendingAPose) {
+    tabletest::TableFixture t;
+    CueController& cue = t.cue();
+    auto* relay = cue.gameObject().AddComponent<CueRelay>();
+    relay->cue = &cue;
+    int sent = 0;
+    relay->OnSendCueControl.Add([&](const CueRelay::Pose&) { ++sent; });
+    cue.ShowLineAndSphere(true);
+    EXPECT_EQ(sent, 0);
 }
