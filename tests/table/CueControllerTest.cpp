@@ -1,3 +1,4 @@
+#include "MatchFakes.h"
 #include "TableFixture.h"
 
 #include "engine/core/GameObject.h"
@@ -152,25 +153,10 @@ public:
     void ChangeQueue(bool) override {}
     void OnChanghAllIsSleeping(int) override {}
 };
-class QuietReferee : public Referee {
-public:
-    void BallCollision(BallController&, const engine::Collision&) override {}
-    void PotBall(HoleController&, BallController&) override {}
-    void OnShot() override {}
-    void StartCalculateShotTime(float) override {}
-    void TurnChanged(bool) override {}
-    void TurnContinue(bool) override {}
-    bool ValidateMovement(BallController*, bool, BallType) const override { return true; }
-    void ValidatePoolPoints() override {}
-    void RemoveTurn(int) override {}
-    void ActivateMenuButtons(bool, bool) override {}
-    void ShowGameInfoError(const std::string&, float) override {}
-    void HideGameInfoError() override {}
-};
 } // namespace
 
 TEST(FormationPath, TheMatchFormationStringMakesTheBallSetInEntryOrder) {
-    QuietReferee* referee = nullptr;
+    tabletest::RecordingReferee* referee = nullptr;
     TableFixture t([&] {
         engine::Templates::Get().Register("Test Formation", [](engine::Transform* parent) {
             engine::GameObject* root = engine::GameObject::Create("Test Formation", parent);
@@ -182,7 +168,7 @@ TEST(FormationPath, TheMatchFormationStringMakesTheBallSetInEntryOrder) {
         holder->FormationText = "Ball (3)|0,0,2|1|0#Ball (0)|0,0,-12|1|0#Ball (0)|0,0,-10|1|0#Ball (8)|1,0,0|1|0";
         holder->ballsInPlay = 12;
         MatchStateHolder::SetServerController(holder);
-        referee = engine::GameObject::Create("Referee")->AddComponent<QuietReferee>();
+        referee = engine::GameObject::Create("Referee")->AddComponent<tabletest::RecordingReferee>();
         referee->isFirstShot = false;
     });
     CueController& cue = t.cue();
@@ -223,7 +209,7 @@ TEST(Stroke, ACueWithoutPowerFallsBackToTheStarterPowerAndStillStrikes) {
 
 TEST(CueController, EachSideAimsAtItsGroupTheBlackOnceClearedOrAnyColourWhileOpen) {
     TableFixture t;
-    auto* referee = engine::GameObject::Create("Referee")->AddComponent<QuietReferee>();
+    auto* referee = engine::GameObject::Create("Referee")->AddComponent<tabletest::RecordingReferee>();
     CueController& cue = t.cue();
     cue.gameManager = referee;
     cue.PottedBalls.push_back(&t.ball(3));

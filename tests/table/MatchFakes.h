@@ -63,10 +63,11 @@ public:
     int infoHidden = 0;
     std::vector<std::pair<bool, bool>> menuButtons;
     std::vector<float> clockStarts;
+    int collisions = 0, pots = 0, shots = 0;
 
-    void BallCollision(BallController&, const engine::Collision&) override {}
-    void PotBall(HoleController&, BallController&) override {}
-    void OnShot() override {}
+    void BallCollision(BallController&, const engine::Collision&) override { ++collisions; }
+    void PotBall(HoleController&, BallController&) override { ++pots; }
+    void OnShot() override { ++shots; }
     void StartCalculateShotTime(float time) override {
         clockStarts.push_back(time);
         ShotCurrentTime = 30.0f;

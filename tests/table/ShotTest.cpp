@@ -1,3 +1,4 @@
+#include "MatchFakes.h"
 #include "TableFixture.h"
 
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 
 using engine::Vec2;
 using engine::Vec3;
+using tabletest::RecordingReferee;
 using tabletest::TableFixture;
 namespace VM = engine::VectorMath;
 
@@ -27,24 +29,6 @@ constexpr float R = TableFixture::R;
 Vec3 Flat(const Vec3& v) {
     return Vec3(v.x, 0.0f, v.z);
 }
-
-// A referee that records what the table tells it and lets every shot through.
-class RecordingReferee : public Referee {
-public:
-    int collisions = 0, pots = 0, shots = 0;
-    void BallCollision(BallController&, const engine::Collision&) override { ++collisions; }
-    void PotBall(HoleController&, BallController&) override { ++pots; }
-    void OnShot() override { ++shots; }
-    void StartCalculateShotTime(float) override {}
-    void TurnChanged(bool) override {}
-    void TurnContinue(bool) override {}
-    bool ValidateMovement(BallController*, bool, BallType) const override { return true; }
-    void ValidatePoolPoints() override {}
-    void RemoveTurn(int) override {}
-    void ActivateMenuButtons(bool, bool) override {}
-    void ShowGameInfoError(const std::string&, float) override {}
-    void HideGameInfoError() override {}
-};
 
 RecordingReferee* AddReferee(TableFixture& t) {
     auto* referee = engine::GameObject::Create("Referee")->AddComponent<RecordingReferee>();
