@@ -83,6 +83,8 @@ bool CueAimInput::PointerOnScreenUi() const {
 }
 
 void CueAimInput::Touch() {
+    // A new press starts from a still cue: the last drag's eased turn must not carry over.
+    touchRotateAngle = 0.0f;
     m_pressOnUi = false;
     m_pressOnUi = PointerOnScreenUi();
     CueController* c = cue.Get();

@@ -16,6 +16,7 @@
 #include "support/Harness.h"
 #include "table/BallController.h"
 #include "table/BallInHand.h"
+#include "table/CueAimInput.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/HoleController.h"
@@ -382,6 +383,24 @@ TEST_F(PracticeTablePicture, AfterAFoulTheCueBallIsHeldForPlacement) {
 } // namespace
 
 namespace {
+
+TEST_F(PracticeTable, ANewDragDoesNotCarryTheLastDragsTurn) {
+    Open(false);
+    const Vec2 pivot = OnScreen(cue->whiteBall->transform().position());
+    // A flick that ends while still moving fast, then a short slow drag the other way.
+    script().Drag(pivot + Vec2(-60.0f, 120.0f), pivot + Vec2(240.0f, 120.0f), 5);
+    RunScript();
+    h.StepFrames(2);
+    const Vec3 before = cue->cuePivot->forward();
+    const Vec2 from = pivot + Vec2(100.0f, 120.0f), to = pivot + Vec2(60.0f, 120.0f);
+    script().Drag(from, to, 10);
+    RunScript();
+    const Vec3 after = cue->cuePivot->forward();
+    const float turn = glm::cross(before, after).y;
+    const float slowAlone = CueAimInput::DragTarget(pivot, from, (to - from) / 10.0f, 2.1f, 1.0f / 60.0f);
+    ASSERT_NE(slowAlone, 0.0f);
+    EXPECT_GT(turn * slowAlone, 0.0f) << "the slow drag turns its own way";
+}
 
 TEST_F(PracticeTable, DragsTurnAtTheStoredSensitivity) {
     Consts::Sensibility = 0.0f;
