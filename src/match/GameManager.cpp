@@ -76,8 +76,10 @@ void GameManager::SetupGameRule() {
         if (LogicAI* ai = ServerController::logicAI(); ai && ai->targetsAI) ai->targetsAI->Setup(holder->blockedHoles);
     if (holder->PointsTarget > 0)
         for (const auto& entry : holder->PointsPerHole)
-            if (HoleController* hole = FindHoleById(entry.id); hole && hole->IsOpen())
-                m_pointLabels.emplace_back(entry.id, std::to_string(entry.points));
+            if (HoleController* hole = FindHoleById(entry.id)) {
+                hole->UpdatePointLabel(entry.points);
+                if (hole->IsOpen()) m_pointLabels.emplace_back(entry.id, std::to_string(entry.points));
+            }
 }
 
 void GameManager::Start() {

@@ -68,6 +68,8 @@ public:
     engine::Event<bool> onTurnContinue;
     engine::Event<bool> onGameEnd;
     engine::Event<> onGameExit;
+    // Listeners open the gold store.
+    engine::Event<> onChipsConfirm;
 
     BallType GetBallType() const { return ballType; }
     GameRule GetGameRule() const { return gameRule; }
@@ -130,6 +132,7 @@ public:
 
     // End of the match.
     void ActivateMenuButtons(bool value, bool cachedIsMyQueue) override;
+    void ShowChipsStore() override { onChipsConfirm.Fire(); }
     void SendLevelEndEvent(bool forfeit);
     void GameFinished(bool isWinner, int bet, bool forfeit, int matchExp);
     void GameForfeited();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "match/RpcArgument.h"
+#include "table/RpcArgument.h"
 
 #include <string>
 

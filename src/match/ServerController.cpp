@@ -3,8 +3,10 @@
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
 #include "engine/core/GameObject.h"
+#include "match/InGameServerController.h"
 #include "match/MasterServerGUI.h"
 #include "match/ServerMessenger.h"
+#include "table/CueController.h"
 #include "table/FormationString.h"
 #include "table/LogicAI.h"
 
@@ -63,6 +65,33 @@ void ServerController::SendRPCToNetworkPlayer(const std::string& message, int pl
     if (masterServerGUI) masterServerGUI->SendRPCToNetworkPlayer(message, player, args);
 }
 
+// The peer lines the key frame up with its own replay clock.
+void ServerController::ForceSetBallMove(int otherPlayer, int id, const engine::Vec3& position,
+                                        const engine::Vec3& velocity, const engine::Vec3& angularVelocity) {
+    CueController* cue = serverMessenger ? serverMessenger->cueController.Get() : nullptr;
+    SendRPCToNetworkPlayer("ForceSetBallMove", otherPlayer,
+                           {id, position, velocity, angularVelocity, cue ? cue->KeyFrameCount() : 0});
+}
+
+void ServerController::OnShotCue(int otherPlayer) {
+    SendRPCToNetworkPlayer("OnShotCue", otherPlayer, {});
+}
+
+void ServerController::StartMessagesFrequencyCheck() {
+    if (InGameServerController::hasInstance()) InGameServerController::instance()->StartMessagesFrequencyCheck();
+}
+
+void ServerController::StopMessagesFrequencyCheck() {
+    if (InGameServerController::hasInstance()) InGameServerController::instance()->StopMessagesFrequencyCheck();
+}
+
+void ServerController::CacheReconnectFlags(bool moveInTable, bool needToChangeQueue) {
+    if (!InGameServerController::hasInstance()) return;
+    InGameServerController* watchdog = InGameServerController::instance();
+    watchdog->cachedMoveInTable = moveInTable;
+    watchdog->cachedNeedToChangeQueue = needToChangeQueue;
+}
+
 void ServerController::SetMatch(const MatchDetails& details, const MatchReward& reward) {
     Details = details;
     Reward = reward;
@@ -78,6 +107,7 @@ void ServerController::SetMatch(const MatchDetails& details, const MatchReward& 
     ReduceShotsOnValidMove = details.ReduceShotsEvenOnValidMove();
     timeLimit = static_cast<float>(details.timeLimit());
     PointsTarget = details.PointsTarget();
+    detailsCost = details.Cost();
     holeTypes = details.holeType();
     blockedHoles = details.blockedHoles();
     PointsPerHole.clear();

@@ -3,7 +3,6 @@
 #include "data/HolesTypes.h"
 #include "data/MatchDetails.h"
 #include "data/MatchReward.h"
-#include "match/RpcArgument.h"
 #include "table/MatchStateHolder.h"
 
 #include <optional>
@@ -61,7 +60,6 @@ public:
     int table = 0;
     float tableStatusMultiplier = 1.0f;
     float timeLimit = 0.0f;
-    int PointsTarget = 0;
     HolesTypes holeTypes = HolesTypes::None;
     std::vector<int> blockedHoles;
     std::vector<HolePoints> PointsPerHole;
@@ -86,6 +84,12 @@ public:
     static void ChangeQueueEvent(bool myTurn);
     void ResetLocaPlayerStatus();
 
-    void SendRPCToServer(const std::string& message, const RpcArguments& args);
+    void SendRPCToServer(const std::string& message, const RpcArguments& args) override;
+    void ForceSetBallMove(int otherPlayer, int id, const engine::Vec3& position, const engine::Vec3& velocity,
+                          const engine::Vec3& angularVelocity) override;
+    void OnShotCue(int otherPlayer) override;
+    void StartMessagesFrequencyCheck() override;
+    void StopMessagesFrequencyCheck() override;
+    void CacheReconnectFlags(bool moveInTable, bool needToChangeQueue) override;
     void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args);
 };

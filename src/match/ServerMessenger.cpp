@@ -7,14 +7,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Localization.h"
 #include "match/GameManager.h"
 #include "match/InGameServerController.h"
+#include "match/MatchStatusJson.h"
 #include "match/ServerController.h"
 #include "table/BallController.h"
+#include "table/BallInHand.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 #include "table/CueLoader.h"
+#include "table/CueRelay.h"
+#include "table/HoleController.h"
 #include "table/LogicAI.h"
 
 namespace {
@@ -163,11 +169,100 @@ void ServerMessenger::SendFirstBallHit(int id, bool ballInHand) {
     referee->SetMoveInTable = ballInHand;
 }
 
-void ServerMessenger::ConnectedFrequencyRefresh() {
+void ServerMessenger::ReceivedMessageAfterLag() {
     if (!InGameServerController::hasInstance()) return;
     InGameServerController* watchdog = InGameServerController::instance();
     watchdog->Invoke(
-        "ReceivedMessage", [watchdog] { watchdog->ReceivedMessage(); }, 1.008f);
+        "ReceivedMessage", [watchdog] { watchdog->ReceivedMessage(); }, REPLAY_LAG_SECONDS);
+}
+
+void ServerMessenger::ConnectedFrequencyRefresh() {
+    ReceivedMessageAfterLag();
+}
+
+void ServerMessenger::OnWantToPlayAgain() {
+    StartRoutine(WaitForCueAndWantToPlayAgain());
+}
+
+engine::Routine ServerMessenger::WaitForCueAndWantToPlayAgain() {
+    while (!cueController)
+        co_await engine::NextFrame{};
+    co_await engine::EndOfFrame{};
+    if (CueController* cue = cueController.Get()) cue->otherWantToPlayAgain = true;
+}
+
+namespace {
+BallInHand* HandOf(CueController* cue) {
+    return cue ? cue->gameObject().GetComponent<BallInHand>() : nullptr;
+}
+} // namespace
+
+void ServerMessenger::OnSelectBall(const engine::Vec3& position) {
+    if (BallInHand* hand = HandOf(cueController.Get())) hand->MoveWhiteBall(position);
+}
+
+void ServerMessenger::OnUnselectBall() {
+    if (BallInHand* hand = HandOf(cueController.Get())) hand->OnUnselectBall();
+}
+
+void ServerMessenger::SetOnMoveBall(const engine::Vec3& position) {
+    if (BallInHand* hand = HandOf(cueController.Get())) hand->ballMovePosition = position;
+}
+
+void ServerMessenger::SetBallMoveRequest(int id, double) {
+    BallController* ball = BallInGame(cueController.Get(), id);
+    ServerController* holder = ServerController::instance();
+    if (!ball || ball->InForceMove || !holder || !ball->rigidbody()) return;
+    const engine::Rigidbody& body = *ball->rigidbody();
+    holder->ForceSetBallMove(holder->otherNetworkPlayer, id, body.position(), body.velocity(), body.angularVelocity());
+}
+
+void ServerMessenger::ForceSetBallMove(int id, const engine::Vec3& position, const engine::Vec3& velocity,
+                                       const engine::Vec3& angularVelocity, int keyFrame) {
+    BallController* ball = BallInGame(cueController.Get(), id);
+    if (!ball) return;
+    ReceivedMessageAfterLag();
+    const ServerController* holder = ServerController::instance();
+    if (ball->BallIsOut || (holder && holder->IsMyQueue)) return;
+    ball->ForceSetMove(position, velocity, angularVelocity, keyFrame);
+}
+
+engine::Routine ServerMessenger::WaitReplayLag() {
+    co_await engine::WaitSeconds{REPLAY_LAG_SECONDS};
+}
+
+// No contact sound replays for the peer's shot; the wait keeps the message in step with the replay.
+void ServerMessenger::OnPlayBallAudio(int id, float) {
+    if (BallInGame(cueController.Get(), id)) StartRoutine(WaitReplayLag());
+}
+
+void ServerMessenger::SetBallSleeping(int id, const engine::Vec3& position) {
+    const ServerController* holder = ServerController::instance();
+    if (holder && holder->IsMyQueue) return;
+    if (BallInGame(cueController.Get(), id)) StartRoutine(WaitAndSetBallSleeping(id, position));
+}
+
+engine::Routine ServerMessenger::WaitAndSetBallSleeping(int id, engine::Vec3 position) {
+    co_await engine::WaitSeconds{REPLAY_LAG_SECONDS};
+    BallController* ball = BallInGame(cueController.Get(), id);
+    if (!ball || ball->BallIsOut) co_return;
+    ball->SetBallSleeping(position);
+    if (InGameServerController::hasInstance()) InGameServerController::instance()->ReceivedMessage();
+}
+
+void ServerMessenger::SendCueControl(const engine::Quat& rotation, const engine::Vec3& position,
+                                     const engine::Vec3& spinOffset, int cueId, bool hasCharges) {
+    CueController* cue = cueController.Get();
+    CueRelay* relay = cue ? cue->gameObject().GetComponent<CueRelay>() : nullptr;
+    if (relay)
+        relay->SetCueControlFromNetwork(rotation, position, engine::Vec3(spinOffset.x, spinOffset.y, 0.0f), cueId,
+                                        hasCharges);
+}
+
+void ServerMessenger::SendOnTriggerEnter(int ballId, float volume, float runPathPosition, int pocketId) {
+    GameManager* referee = RefereeOf(cueController.Get());
+    if (HoleController* pocket = referee ? referee->FindHoleById(pocketId) : nullptr)
+        pocket->SendOnTriggerEnter(ballId, volume, runPathPosition, pocketId);
 }
 
 CueLoader* ServerMessenger::KeyFrameClock(CueController* cue) {
@@ -193,6 +288,9 @@ void ServerMessenger::OnShotCue() {
 
 engine::Routine ServerMessenger::ReplayShotCue() {
     if (CueLoader* clock = KeyFrameClock(cueController.Get())) clock->keyFrameCount = 0;
+    if (CueController* cue = cueController.Get())
+        for (BallController* ball : cue->startBallControllers)
+            if (engine::IsAlive(ball)) ball->ClearFrameData();
     engine::Routine lag = WaitForKeyFrames(REPLAY_LAG_FRAMES);
     co_await lag;
     if (CueController* cue = cueController.Get()) cue->OnShotCue();
@@ -215,4 +313,165 @@ engine::Routine ServerMessenger::ReplayShotBall(engine::Vec3 cueBallVelocity, en
     cue->secondVelocity = secondVelocity;
     cue->ballShotAngularVelocity = angularVelocity;
     if (engine::IsAlive(cue->whiteBall)) cue->whiteBall->ShotBall(cueBallVelocity);
+}
+
+namespace {
+double Now() {
+    return engine::Time::Get().realtimeSinceStartup;
+}
+bool InMatchScene() {
+    const engine::Scene* active = engine::Engine::Current().scenes().GetActiveScene();
+    return active && active->name() == "Game";
+}
+void ReceivedMessageNow() {
+    if (InGameServerController::hasInstance()) InGameServerController::instance()->ReceivedMessage();
+}
+} // namespace
+
+void ServerMessenger::CheckMatchStatus(const std::string& record) {
+    StartRoutine(ApplyMatchStatus(record));
+}
+
+engine::Routine ServerMessenger::ApplyMatchStatus(std::string text) {
+    engine::Log::Info("[ServerMessenger] ServerMessenger.CheckMatchStatus: DataJson received on reconect:\n" + text);
+    const std::optional<MatchStatusJson> parsed = MatchStatusJson::Parse(text);
+    if (!parsed) co_return;
+    const MatchStatusJson& record = *parsed;
+    const double deadline = Now() + RECONNECT_TIMEOUT;
+    while (!(InMatchScene() && cueController)) {
+        if (Now() > deadline) {
+            engine::Log::Warning("[ServerMessenger] ServerMessenger.CheckMatchStatus: no match table, timed out;");
+            co_return;
+        }
+        co_await engine::NextFixedStep{};
+    }
+    co_await engine::EndOfFrame{};
+
+    ServerController* holder = ServerController::instance();
+    CueController* cue = cueController.Get();
+    GameManager* referee = RefereeOf(cue);
+    if (!holder || !cue || !referee) co_return;
+    holder->IsMyQueue = record.oQ;
+    holder->isFirstPlayer = record.fP;
+    referee->isFirstShot = record.fS;
+    referee->TableIsOpened = record.tO;
+    cue->isFirstTime = record.fT;
+    cue->networkAllIsSleeping = cue->allIsSleeping = cue->othersSleeping = true;
+    if (InGameServerController::hasInstance()) InGameServerController::instance()->opponentConnected(true);
+    co_await engine::EndOfFrame{};
+
+    cue = cueController.Get();
+    referee = RefereeOf(cue);
+    if (!cue || !referee) co_return;
+    if (static_cast<int>(referee->ballType) != record.bT) {
+        if (record.bT == 0)
+            engine::Log::Error(
+                "[ServerMessenger] ServerMessenger.CheckMatchStatus: this should never happen, bll type mismatch;");
+        referee->SetBallType(static_cast<BallType>(record.bT));
+        engine::Log::Info("[ServerMessenger] ServerMessenger.CheckMatchStatus: balltype syncronized;");
+    }
+    if (HoleController* pocket = record.pB.empty() ? nullptr : referee->FindHoleById(1)) {
+        bool changed = false;
+        for (int id : record.pB) {
+            BallController* ball = BallInGame(cue, id);
+            if (!ball || std::find(cue->PottedBalls.begin(), cue->PottedBalls.end(), ball) != cue->PottedBalls.end())
+                continue;
+            pocket->DecreaseSplineLength();
+            ball->OnSetHoleSpline(pocket->SplineLength, pocket->holeId);
+            ball->BallIsOut = true;
+            ball->OnBallIsOut(pocket->SplineLength);
+            ball->OnCheckHolle();
+            changed = true;
+        }
+        if (changed) engine::Log::Info("[ServerMessenger] ServerMessenger.CheckMatchStatus: pottedBalls syncronized;");
+    }
+    for (int i = 0; i < record.bC; ++i) {
+        BallController* ball = BallInGame(cue, record.bPI[static_cast<size_t>(i)]);
+        if (!ball) {
+            engine::Log::Error("[ServerMessenger] ServerMeesenger.CheckMatchStatus: this should never happen, received "
+                               "a ball id that is no in game;");
+            continue;
+        }
+        if (ball->BallIsOut)
+            engine::Log::Error("[ServerMessenger] ServerMeesenger.CheckMatchStatus: this should never happen, trying "
+                               "to set sleep when ball is out;");
+        ball->SetBallSleeping(record.bP[static_cast<size_t>(i)]);
+    }
+    ReceivedMessageNow();
+    co_await engine::EndOfFrame{};
+
+    engine::Log::Info("[ServerMessenger] ServerMessenger.CheckMatchStatus: finished");
+    holder = ServerController::instance();
+    if (!holder) co_return;
+    holder->SendRPCToNetworkPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
+    holder->SendRPCToNetworkPlayer("SendResponseRequest", holder->otherNetworkPlayer, {});
+
+    cue = cueController.Get();
+    if (!cue || !cue->enabled()) {
+        const double enableDeadline = Now() + RECONNECT_TIMEOUT;
+        for (;;) {
+            holder = ServerController::instance();
+            cue = SearchCue();
+            if (cue && holder && !holder->menuButtonsIsActive && (holder->otherNetworkPlayer > 0 || PlayWithAI()) &&
+                cue->networkAllIsSleeping)
+                break;
+            if (Now() > enableDeadline) {
+                engine::Log::Warning("[ServerMessenger] ServerMessenger.CheckMatchStatus: cue not enabled, timed out;");
+                co_return;
+            }
+            co_await engine::NextFrame{};
+        }
+        co_await engine::EndOfFrame{};
+        cue = cueController.Get();
+        holder = ServerController::instance();
+        if (!cue || !holder) co_return;
+        cue->SetEnabled(true);
+        if (cue->fsm) cue->fsm->SetEnabled(true);
+        holder->ChangeQueue(holder->IsMyQueue);
+    }
+    holder = ServerController::instance();
+    cue = cueController.Get();
+    if (!holder || !cue || !holder->IsMyQueue || !cue->fsm) co_return;
+    if (record.mIT)
+        cue->fsm->setMoveInTable();
+    else
+        cue->fsm->setInMove();
+}
+
+void ServerMessenger::RequestOnResumeData() {
+    StartRoutine(SendResumeData());
+}
+
+engine::Routine ServerMessenger::SendResumeData() {
+    ServerController* holder = ServerController::instance();
+    CueController* cue = cueController.Get();
+    if (!holder || !cue) co_return;
+    holder->SendRPCToNetworkPlayer("SendNoShoted", holder->otherNetworkPlayer, {cue->notShoted});
+    const double deadline = Now() + RECONNECT_TIMEOUT;
+    for (;;) {
+        cue = cueController.Get();
+        if (!cue) co_return;
+        if (cue->allIsSleeping) break;
+        if (Now() > deadline) {
+            engine::Log::Warning(
+                "[ServerMessenger] ServerMessenger.RequestOnResumeData: balls still moving, timed out;");
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    co_await engine::EndOfFrame{};
+    holder = ServerController::instance();
+    if (!holder) co_return;
+    holder->SendRPCToNetworkPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
+    // The list is copied: a frame passes between two balls.
+    const std::vector<BallController*> balls =
+        cueController ? cueController->BallsInPlay : std::vector<BallController*>{};
+    for (BallController* ball : balls) {
+        holder = ServerController::instance();
+        if (!holder) co_return;
+        if (engine::IsAlive(ball) && ball->rigidbody())
+            holder->SendRPCToNetworkPlayer("SetBallSleeping", holder->otherNetworkPlayer,
+                                           {ball->id, ball->rigidbody()->position()});
+        co_await engine::NextFrame{};
+    }
 }

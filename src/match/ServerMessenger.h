@@ -30,12 +30,27 @@ public:
     // Received online messages.
     void SetMoveInTable();
     void OnChanghAllIsSleeping();
+    void OnWantToPlayAgain();
     void SetPrizeToOther(int value);
     void SetCoinsToOther(int value);
     void SetHighScoreToOther(int value);
     void SetErrorText(const std::string& text);
     void ForceSetPosition(int id, const engine::Vec3& position);
     void SetNetworkTransform(int, const engine::Vec3&, const engine::Quat&) {}
+    void OnSelectBall(const engine::Vec3& position);
+    void OnUnselectBall();
+    void SetOnMoveBall(const engine::Vec3& position);
+    void SetBallMoveRequest(int id, double timeStamp);
+    void ForceSetBallMove(int id, const engine::Vec3& position, const engine::Vec3& velocity,
+                          const engine::Vec3& angularVelocity, int keyFrame);
+    void OnPlayBallAudio(int id, float volume);
+    void SetBallSleeping(int id, const engine::Vec3& position);
+    void SendCueControl(const engine::Quat& rotation, const engine::Vec3& position, const engine::Vec3& spinOffset,
+                        int cueId, bool hasCharges);
+    void SendOnTriggerEnter(int ballId, float volume, float runPathPosition, int pocketId);
+    // A peer's match status after a reconnect, and its ask for this side's resting balls.
+    void CheckMatchStatus(const std::string& record);
+    void RequestOnResumeData();
     void SendFirstShotClient(bool value);
     void SendFirstBallHit(int id, bool ballInHand);
     void ConnectedFrequencyRefresh();
@@ -45,6 +60,10 @@ public:
                   const engine::Vec3& secondVelocity, const engine::Vec3& angularVelocity);
 
     static constexpr int REPLAY_LAG_FRAMES = 24;
+    // What must line up with the replayed motion waits the lag's length in frame time.
+    static constexpr float REPLAY_LAG_SECONDS = 1.008f;
+    // A reconnect or resume that cannot reach its table within this (real time) gives up.
+    static constexpr double RECONNECT_TIMEOUT = 10.0;
     // The replay's key-frame clock of the scene's cue, or null when the scene runs none.
     static CueLoader* KeyFrameClock(CueController* cue);
 
@@ -56,6 +75,12 @@ private:
     engine::Routine ReplayShotBall(engine::Vec3 cueBallVelocity, engine::Vec3 hitBallVelocity,
                                    engine::Vec3 secondVelocity, engine::Vec3 angularVelocity);
     engine::Routine WaitForKeyFrames(int frames);
+    engine::Routine WaitForCueAndWantToPlayAgain();
+    engine::Routine WaitAndSetBallSleeping(int id, engine::Vec3 position);
+    engine::Routine WaitReplayLag();
+    void ReceivedMessageAfterLag();
+    engine::Routine ApplyMatchStatus(std::string record);
+    engine::Routine SendResumeData();
     CueController* SearchCue();
 
     engine::RoutineHandle m_find;

@@ -5,6 +5,7 @@
 #include "data/DataEnvironment.h"
 #include "data/GameDataBase.h"
 #include "engine/core/Application.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +73,34 @@ TEST(MatchSetUp, ACareerLevelFromTheShippedLevelsSetsUpTheMatch) {
         }
     EXPECT_EQ(t.holder->BallFormation, details.ballsFormation().templateName);
     EXPECT_EQ(t.holder->FormationText, details.Formation());
+    EXPECT_EQ(t.holder->detailsCost, details.Cost());
+}
+
+// The pockets' point labels read the holder as the table sees it. The table's pockets carry no
+// label objects of their own, so the test gives two of them one and sets the rule up again.
+TEST(MatchSetUp, PocketPointLabelsShowThePocketsPointsOnlyInAPointsMatch) {
+    for (int target : {0, 12}) {
+        SCOPED_TRACE(target);
+        MatchTable t([&](ServerController& holder) {
+            holder.hasDetails = true;
+            holder.rule = GameRule::Simple;
+            holder.PointsTarget = target;
+            holder.PointsPerHole = {{1, 3}, {2, 5}};
+        });
+        ASSERT_NE(t.referee, nullptr);
+        std::vector<engine::ui::Text*> labels;
+        for (int id : {1, 2}) {
+            HoleController* hole = t.referee->FindHoleById(id);
+            ASSERT_NE(hole, nullptr);
+            hole->pointLabel = engine::GameObject::Create("Points")->AddComponent<engine::ui::Text>();
+            hole->pointLabel->SetText("x{0}");
+            hole->UpdatePointLabel(0); // as the pocket's creation does
+            labels.push_back(hole->pointLabel);
+        }
+        t.referee->SetupGameRule();
+        for (size_t n = 0; n < labels.size(); ++n) {
+            EXPECT_EQ(labels[n]->gameObject().activeSelf(), target > 0);
+            EXPECT_EQ(labels[n]->text, target > 0 ? (n == 0 ? "x3" : "x5") : "x0");
+        }
+    }
 }

@@ -162,8 +162,8 @@ TEST(MatchSoak, SeededMatchesPerRuleEndOnceWithinTheTimeBound) {
         Outcome outcome;
         for (int seed = 1; seed <= MatchesPerRule(); ++seed)
             PlayMatch(rule, seed * 7919 + static_cast<int>(rule), outcome);
-        std::printf("rule %d: player won %d, lost %d, %d player shots, %.0f s simulated\n",
-                    static_cast<int>(rule), outcome.won, outcome.lost, outcome.shots, outcome.seconds);
+        std::printf("rule %d: player won %d, lost %d, %d player shots, %.0f s simulated\n", static_cast<int>(rule),
+                    outcome.won, outcome.lost, outcome.shots, outcome.seconds);
         for (const auto& [ending, count] : outcome.endings)
             std::printf("  %s: %d\n", ending.c_str(), count);
     }

@@ -3,6 +3,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Localization.h"
 #include "match/InGameServerController.h"
+#include "support/VectorExpect.h"
+#include "table/BallInHand.h"
 #include "table/CueLoader.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +142,93 @@ TEST(InGameServerController, CountsDownOnlyWhileTheOpponentsShotReplaysAndARunOu
     o.watchdog->messagesDelay = 1.0f;
     o.t.h.StepFrames(100, 0.02);
     EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, 1.0f);
+}
+
+// Ball states the peer sends while its shot replays: queued only for a ball still on the table on
+// the opponent's turn, the watchdog rearmed 1.008 s later either way.
+TEST(ServerMessenger, AReceivedBallStateIsQueuedOnlyOnTheOpponentsTurnForABallOnTheTable) {
+    struct Case {
+        const char* name;
+        bool myTurn, pocketed, queued;
+    };
+    for (const Case& c : {Case{"opponent's turn", false, false, true}, Case{"own turn", true, false, false},
+                          Case{"pocketed", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        OnlineTable o;
+        ServerMessenger* messenger = o.t.holder->gameObject().GetComponent<ServerMessenger>();
+        o.t.holder->IsMyQueue = c.myTurn;
+        BallController& ball = o.t.ball(3);
+        ball.BallIsOut = c.pocketed;
+        o.watchdog->messagesDelay = 1.0f;
+        messenger->ForceSetBallMove(3, Vec3(0.1f, R, 0.2f), Vec3(0.0f, 0.0f, 1.0f), Vec3(0.0f), 30);
+        EXPECT_EQ(ball.StoredKeyFrames() > 0 || ball.ReplayRunning(), c.queued);
+        o.t.h.StepFrames(45, 0.02);
+        EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, 1.0f);
+        o.t.h.StepFrames(10, 0.02);
+        EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT);
+        // An id outside the table's balls is not in game.
+        messenger->ForceSetBallMove(99, Vec3(0.0f), Vec3(0.0f), Vec3(0.0f), 0);
+    }
+}
+
+TEST(ServerMessenger, AReceivedRestPutsTheBallThereAfterTheReplayLagOnTheOpponentsTurnOnly) {
+    for (bool myTurn : {false, true}) {
+        SCOPED_TRACE(myTurn);
+        OnlineTable o;
+        ServerMessenger* messenger = o.t.holder->gameObject().GetComponent<ServerMessenger>();
+        o.t.holder->IsMyQueue = myTurn;
+        o.t.Lay(Vec3(0.0f, R, 2.0f), {{5, Vec3(3.0f, R, 2.0f)}});
+        BallController& ball = o.t.ball(5);
+        const Vec3 before = ball.transform().position();
+        const Vec3 rest(2.0f, R, -1.0f);
+        o.watchdog->messagesDelay = 1.0f;
+        messenger->SetBallSleeping(5, rest);
+        o.t.h.StepFrames(45, 0.02);
+        testsupport::ExpectNear(ball.transform().position(), before, 1e-3f);
+        o.t.h.StepFrames(10, 0.02);
+        testsupport::ExpectNear(ball.transform().position(), myTurn ? before : rest, 1e-3f);
+        EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, myTurn ? 1.0f : InGameServerController::MESSAGES_TIMEOUT);
+    }
+}
+
+TEST(ServerMessenger, AReceivedShotForgetsEveryBallsKeyFramesFirst) {
+    OnlineTable o;
+    ServerMessenger* messenger = o.t.holder->gameObject().GetComponent<ServerMessenger>();
+    KeyFrameClock(o.t);
+    o.t.h.StepFrames(1, 0.02);
+    for (int id : {1, 2})
+        messenger->ForceSetBallMove(id, o.t.ball(id).transform().position(), Vec3(0.0f), Vec3(0.0f), 40);
+    ASSERT_GT(o.t.ball(1).StoredKeyFrames(), 0u);
+    messenger->OnShotCue();
+    o.t.h.StepFrames(1, 0.02);
+    EXPECT_EQ(o.t.ball(1).StoredKeyFrames(), 0u);
+    EXPECT_EQ(o.t.ball(2).StoredKeyFrames(), 0u);
+}
+
+TEST(ServerMessenger, ThePeersPlayAgainBallInHandAndPotReachTheTable) {
+    OnlineTable o;
+    ServerMessenger* messenger = o.t.holder->gameObject().GetComponent<ServerMessenger>();
+
+    messenger->OnWantToPlayAgain();
+    EXPECT_FALSE(o.t.cue->otherWantToPlayAgain);
+    o.t.h.StepFrames(1, 0.02);
+    EXPECT_TRUE(o.t.cue->otherWantToPlayAgain);
+
+    if (BallInHand* hand = o.t.cue->gameObject().GetComponent<BallInHand>()) {
+        const Vec3 target(0.3f, R, -1.0f);
+        messenger->SetOnMoveBall(target);
+        testsupport::ExpectNear(hand->ballMovePosition, target, 1e-6f);
+    }
+
+    // The pot replays 1.008 s after its message.
+    BallController& ball = o.t.ball(7);
+    messenger->SendOnTriggerEnter(7, 1.0f, 0.0f, 1);
+    o.t.h.StepFrames(45, 0.02);
+    EXPECT_FALSE(ball.BallIsOut);
+    o.t.h.StepFrames(15, 0.02);
+    EXPECT_TRUE(ball.BallIsOut);
+    // An unknown pocket is ignored.
+    messenger->SendOnTriggerEnter(8, 1.0f, 0.0f, 42);
+    o.t.h.StepFrames(60, 0.02);
+    EXPECT_FALSE(o.t.ball(8).BallIsOut);
 }
