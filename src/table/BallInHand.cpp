@@ -74,7 +74,14 @@ void BallInHand::MoveBall() {
             ball.transform().SetPosition(engine::VectorMath::Lerp(ball.transform().position(), ballMovePosition, t));
         }
     }
-    if (ball.BallIsSelected && m && m->GetButtonUp()) OnUnselectBall();
+    if (!ball.BallIsSelected || !m || !m->GetButtonUp()) return;
+    OnUnselectBall();
+    MatchStateHolder* holder = MatchStateHolder::serverController();
+    if (!holder || !c->PlayersTurn()) return;
+    const engine::Rigidbody* body = ball.rigidbody();
+    holder->ForceSetPosition(holder->otherNetworkPlayer, ball.id,
+                             body ? body->position() : ball.transform().position());
+    holder->OnUnselectBall(holder->otherNetworkPlayer);
 }
 
 void BallInHand::OnMoveBall() {
@@ -93,11 +100,12 @@ void BallInHand::OnMoveBall() {
     const Vec3 held = ballCurrentPosition + Vec3(0.0f, 2.5f * c->ballRadius, 0.0f);
     c->whiteBall->transform().SetPosition(held);
     if (engine::Rigidbody* body = c->whiteBall->rigidbody()) body->SetPosition(held);
-    // The online relay of the held position belongs to the match state holder.
-    if (MatchStateHolder::serverController() && c->PlayersTurn()) {
-        sendTime += engine::Time::Get().deltaTime;
-        if (sendTime > 0.1f) sendTime = 0.0f;
-    }
+    MatchStateHolder* holder = MatchStateHolder::serverController();
+    if (!holder || !c->PlayersTurn()) return;
+    sendTime += engine::Time::Get().deltaTime;
+    if (sendTime <= 0.1f) return;
+    sendTime = 0.0f;
+    holder->SetOnMoveBall(holder->otherNetworkPlayer, c->whiteBall->transform().position());
 }
 
 void BallInHand::OnUnselectBall() {
@@ -130,8 +138,19 @@ void BallInHand::OnUnselectBall() {
     }
     ball.gameObject().SetActive(false);
     ball.gameObject().SetActive(true);
+    if (c->Online() && c->PlayersTurn()) StartRoutine(WaitAndSetPostition());
     if (m_showGuide.IsRunning()) StopRoutine(m_showGuide);
     m_showGuide = StartRoutine(WaitAndShowLineSphereAndCue());
+}
+
+engine::Routine BallInHand::WaitAndSetPostition() {
+    co_await engine::NextFrame{};
+    CueController* c = cue.Get();
+    MatchStateHolder* holder = MatchStateHolder::serverController();
+    if (!c || !c->whiteBall || !holder) co_return;
+    const engine::Rigidbody* body = c->whiteBall->rigidbody();
+    holder->ForceSetPosition(holder->otherNetworkPlayer, c->whiteBall->id,
+                             body ? body->position() : c->whiteBall->transform().position());
 }
 
 engine::Routine BallInHand::WaitAndShowLineSphereAndCue() {

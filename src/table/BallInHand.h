@@ -38,6 +38,8 @@ public:
 
 private:
     engine::Routine WaitAndShowLineSphereAndCue();
+    // The put-down's resting place for the peer, a frame after it settles.
+    engine::Routine WaitAndSetPostition();
     engine::Camera* Camera() const;
     bool m_holding = false;
     engine::RoutineHandle m_showGuide;

@@ -51,6 +51,12 @@ public:
         (void)otherPlayer, (void)id, (void)position, (void)velocity, (void)angularVelocity;
     }
     virtual void OnShotCue(int otherPlayer) { (void)otherPlayer; }
+    // Ball in hand for the peer: the held cue ball's spot, its put-down position, the put-down itself.
+    virtual void SetOnMoveBall(int otherPlayer, const engine::Vec3& position) { (void)otherPlayer, (void)position; }
+    virtual void ForceSetPosition(int otherPlayer, int id, const engine::Vec3& position) {
+        (void)otherPlayer, (void)id, (void)position;
+    }
+    virtual void OnUnselectBall(int otherPlayer) { (void)otherPlayer; }
     // The online watchdog's message-rate check around a shot, and the flags it keeps for a reconnect.
     virtual void StartMessagesFrequencyCheck() {}
     virtual void StopMessagesFrequencyCheck() {}
