@@ -5,6 +5,7 @@
 #include "boot/MenuControllerGenerator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,7 @@
 #include "table/CueFSMController.h"
 #include "table/CueForce.h"
 #include "table/InMatchInterface.h"
+#include "table/LogicAI.h"
 #include "table/MatchStateHolder.h"
 #include "table/Referee.h"
 
@@ -217,6 +219,29 @@ void CueAimInput::FocusOnBall(BallController* ball) {
 void CueAimInput::FocusOnRandom(bool instant) {
     if (const CueController* c = cue.Get())
         FocusOnBall(c->RandomPlayerBall(), false, instant, engine::Time::Get().deltaTime, Vec3(0.0f));
+}
+
+void CueAimInput::AutoAim(BallController* ball, float missPercentage, float radius) {
+    (void)radius; // every caller aims at the ball itself
+    CueController* c = cue.Get();
+    if (!ball || !c) return;
+    const Vec3 point = LogicAI::FindShotPoint(*c, ball, c->holes, missPercentage);
+    if (point.x == LogicAI::POS_INF) {
+        engine::Log::Info("[CueController] No possible hit");
+        return;
+    }
+    StartRoutine(ICueLookTo(point, -1.0f, 0.0f, nullptr));
+}
+
+void CueAimInput::AutoAimRandom(float missPercentage) {
+    if (const CueController* c = cue.Get()) AutoAim(c->RandomPlayerBall(), missPercentage, 0.0f);
+}
+
+void CueAimInput::AutoAimFirstOrRandom(float missPercentage) {
+    const CueController* c = cue.Get();
+    if (!c) return;
+    BallController* first = c->ballManager ? c->ballManager->firstToFocus : nullptr;
+    AutoAim(engine::IsAlive(first) && !first->BallIsOut ? first : c->RandomPlayerBall(), missPercentage, 0.0f);
 }
 
 void CueAimInput::LookAt(const Vec3& position) {

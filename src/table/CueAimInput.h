@@ -53,6 +53,11 @@ public:
     void FocusOnBall(BallController* ball, bool ballFeedback, bool instant, float delay, const engine::Vec3& offset);
     void FocusOnBall(BallController* ball);
     void FocusOnRandom(bool instant);
+    // Turns the cue to the shot point of `ball`, off by up to `missPercentage`; unturned when no
+    // pocket is free.
+    void AutoAim(BallController* ball, float missPercentage, float radius);
+    void AutoAimRandom(float missPercentage);
+    void AutoAimFirstOrRandom(float missPercentage);
     void LookAt(const engine::Vec3& position);
     void LookAt(const engine::Vec3& position, float duration, float delay, bool feedback);
     void TapTimeoutIncrese(float amount);

@@ -27,6 +27,7 @@
 #include "foundation/framework/DebugU.h"
 #include "table/BallController.h"
 #include "table/BallManager.h"
+#include "table/CueAimInput.h"
 #include "table/CueFSMController.h"
 #include "table/CueLoader.h"
 #include "table/CueRelay.h"
@@ -169,9 +170,12 @@ void CueController::FocusOnFirstOrRandom(bool instant) {
 }
 
 void CueController::AutoAimFirstOrRandom(float missPercentage) {
-    // Aiming with a miss allowance belongs to the aiming input; the cue controller's own start
-    // turns straight to the ball.
-    (void)missPercentage;
+    // Aiming with a miss allowance belongs to the aiming input; without one the cue turns straight
+    // to the ball.
+    if (auto* aim = gameObject().GetComponent<CueAimInput>()) {
+        aim->AutoAimFirstOrRandom(missPercentage);
+        return;
+    }
     FocusOnFirstOrRandom(false);
 }
 

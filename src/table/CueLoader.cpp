@@ -168,8 +168,12 @@ void CueLoader::OnOtherCueChange() {
     ShowCue(false);
 }
 
-// One key frame every 0.042 s, at most one a frame.
 void CueLoader::LateUpdate() {
+    UpdateKeyFrame();
+}
+
+// One key frame every 0.042 s, at most one a frame.
+void CueLoader::UpdateKeyFrame() {
     delay += engine::Time::Get().deltaTime;
     if (delay >= 0.042f) {
         delay -= 0.042f;

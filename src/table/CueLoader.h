@@ -40,6 +40,8 @@ public:
     void OnEquipedCueChange();
     void OnCueChanged(const CueData& data);
     void OnOtherCueChange();
+    // The late frame's key-frame step.
+    void UpdateKeyFrame();
     // The stroke's effects of the cue that strikes: its ball effect under `anchor`, its shot effect
     // at the same spot in the world. `quality` 0 shows none in a match.
     void CreateStrokeEffects(engine::Transform* anchor, bool myTurn, int quality);

@@ -402,6 +402,27 @@ TEST_F(PracticeTable, ANewDragDoesNotCarryTheLastDragsTurn) {
     EXPECT_GT(turn * slowAlone, 0.0f) << "the slow drag turns its own way";
 }
 
+TEST_F(PracticeTable, AutoAimTurnsTheCueOntoTheBallsShotLine) {
+    Open(false);
+    KeepOnly(1);
+    const float r = cue->ballRadius;
+    BallController* target = Ball(1);
+    ASSERT_NE(target, nullptr);
+    target->ResetPosition(Vec3(6.0f, r, 3.0f), true);
+    cue->whiteBall->ResetPosition(Vec3(-6.0f, r, -2.0f), true);
+    cue->cuePivot->SetEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+    h.StepFrames(3);
+    auto* aim = cue->gameObject().GetComponent<CueAimInput>();
+    ASSERT_NE(aim, nullptr);
+    aim->AutoAim(target, 0.0f, 0.0f);
+    h.StepFrames(20);
+    const Vec3 toBall = glm::normalize(target->transform().position() - cue->whiteBall->transform().position());
+    const Vec3 f = cue->cuePivot->forward();
+    EXPECT_LT(engine::VectorMath::Angle(glm::normalize(Vec3(f.x, 0.0f, f.z)), Vec3(toBall.x, 0.0f, toBall.z)), 6.0f)
+        << "aimed near the ball, at its ghost-ball point";
+    EXPECT_FALSE(cue->MecanicalMoviment) << "the turn has ended";
+}
+
 TEST_F(PracticeTable, DragsTurnAtTheStoredSensitivity) {
     Consts::Sensibility = 0.0f;
     h.prefs().SetFloat(PrefKeys::SENSITIVITY, 0.8f);
