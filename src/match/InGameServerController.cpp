@@ -6,10 +6,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "match/GameManager.h"
+#include "match/MatchStatusJson.h"
 #include "match/ServerController.h"
 #include "match/ServerMessenger.h"
+#include "table/BallController.h"
 #include "table/CueController.h"
+#include "table/CueFSMController.h"
 #include "table/CueLoader.h"
+
+#include <algorithm>
+#include <memory>
 
 void InGameServerController::Awake() {
     const auto* menu = MenuControllerGenerator::controller();
@@ -70,4 +77,65 @@ void InGameServerController::QuitGame() {
         holder->IsMyQueue = true;
     }
     engine::Engine::Current().scenes().LoadSceneAsync("GameStart");
+}
+
+namespace {
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
+} // namespace
+
+engine::Routine InGameServerController::WaitAndSendReconnectData() {
+    engine::Log::Warning("[InGameServerController] SEND RECONNECT DATA");
+    ServerController* holder = ServerController::instance();
+    if (!holder) co_return;
+    holder->SendRPCToNetworkPlayer("SendMatchDetails", holder->otherNetworkPlayer, {holder->roomId()});
+    auto nameArrived = std::make_shared<bool>(false);
+    holder->onReceivedName.Add([nameArrived] { *nameArrived = true; }, nameArrived.get());
+    const double deadline = engine::Time::Get().realtimeSinceStartup + RECONNECT_TIMEOUT;
+    const bool* arrived = nameArrived.get();
+    for (;;) {
+        CueController* cue = m_cue ? m_cue : engine::Engine::Current().FindObjectOfType<CueController>();
+        if (cue && cue->allIsSleeping && *arrived) break;
+        if (engine::Time::Get().realtimeSinceStartup > deadline) {
+            engine::Log::Warning("[InGameServerController] reconnect data not sent, timed out");
+            if (ServerController* h = ServerController::instance()) h->onReceivedName.RemoveOwner(arrived);
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    holder = ServerController::instance();
+    if (holder) holder->onReceivedName.RemoveOwner(arrived);
+    co_await engine::EndOfFrame{};
+
+    holder = ServerController::instance();
+    CueController* cue = m_cue ? m_cue : engine::Engine::Current().FindObjectOfType<CueController>();
+    auto* referee = cue ? dynamic_cast<GameManager*>(cue->gameManager.Get()) : nullptr;
+    if (!holder || !cue || !referee) co_return;
+    std::vector<std::pair<int, engine::Vec3>> positions;
+    for (int id = 0; id < cue->ballsCount; ++id) {
+        if (!cue->CheckBallInGame(id)) continue;
+        for (BallController* ball : cue->startBallControllers) {
+            if (!engine::IsAlive(ball) || ball->id != id) continue;
+            if (std::find(cue->PottedBalls.begin(), cue->PottedBalls.end(), ball) == cue->PottedBalls.end())
+                positions.emplace_back(id, ball->transform().position());
+            break;
+        }
+    }
+    std::vector<int> potted;
+    for (BallController* ball : cue->PottedBalls)
+        if (engine::IsAlive(ball)) potted.push_back(ball->id);
+    const bool myTurn = fromCrash && cachedNeedToChangeQueue ? !cachedMyQueue : holder->IsMyQueue;
+    engine::Log::Warning(std::string("[InGameServerController] passed on rec queue:") + TrueFalse(!myTurn) +
+                         " fromcrash:" + TrueFalse(fromCrash) + " sv/cachedqueue:" + TrueFalse(holder->IsMyQueue) +
+                         "/" + TrueFalse(cachedMyQueue));
+    const bool moveInTable = fromCrash ? cachedMoveInTable : cue->fsm && cue->fsm->moveInTable();
+    const MatchStatusJson record(
+        !myTurn, !holder->isFirstPlayer, referee->isFirstShot, cue->isFirstTime, referee->TableIsOpened, moveInTable,
+        MatchStatusJson::OtherSideGroup(static_cast<int>(referee->ballType)), potted, positions);
+    const std::string text = record.ToJson();
+    holder->SendRPCToNetworkPlayer("SendMatchStatus", holder->otherNetworkPlayer, {text});
+    holder->SendRPCToNetworkPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
+    fromCrash = false;
+    engine::Log::Info("[InGameServerController] InGameServerController: SendingMatchStatus:\n" + text);
 }

@@ -33,6 +33,9 @@ public:
     void StopMessagesFrequencyCheck();
     void ReceivedMessage();
     void QuitGame();
+    // Hands the peer this side's match status once the balls rest and its name arrived.
+    engine::Routine WaitAndSendReconnectData();
+    static constexpr double RECONNECT_TIMEOUT = 10.0;
 
 private:
     engine::Routine CheckMessagesFrequency();

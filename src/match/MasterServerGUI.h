@@ -20,8 +20,9 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-    void SendRPCToServer(const std::string& message, const RpcArguments& args);
-    void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args);
+    // A transport would override these.
+    virtual void SendRPCToServer(const std::string& message, const RpcArguments& args);
+    virtual void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args);
     void SetCoinsToPlayer(int networkPlayer, int coins);
     void ShowGUI() {}
     void ShowServerGUI() {}

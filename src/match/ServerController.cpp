@@ -77,6 +77,18 @@ void ServerController::OnShotCue(int otherPlayer) {
     SendRPCToNetworkPlayer("OnShotCue", otherPlayer, {});
 }
 
+void ServerController::SetOnMoveBall(int otherPlayer, const engine::Vec3& position) {
+    SendRPCToNetworkPlayer("SetOnMoveBall", otherPlayer, {position});
+}
+
+void ServerController::ForceSetPosition(int otherPlayer, int id, const engine::Vec3& position) {
+    SendRPCToNetworkPlayer("ForceSetPosition", otherPlayer, {id, position});
+}
+
+void ServerController::OnUnselectBall(int otherPlayer) {
+    SendRPCToNetworkPlayer("OnUnselectBall", otherPlayer, {});
+}
+
 void ServerController::StartMessagesFrequencyCheck() {
     if (InGameServerController::hasInstance()) InGameServerController::instance()->StartMessagesFrequencyCheck();
 }

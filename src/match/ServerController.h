@@ -88,6 +88,9 @@ public:
     void ForceSetBallMove(int otherPlayer, int id, const engine::Vec3& position, const engine::Vec3& velocity,
                           const engine::Vec3& angularVelocity) override;
     void OnShotCue(int otherPlayer) override;
+    void SetOnMoveBall(int otherPlayer, const engine::Vec3& position) override;
+    void ForceSetPosition(int otherPlayer, int id, const engine::Vec3& position) override;
+    void OnUnselectBall(int otherPlayer) override;
     void StartMessagesFrequencyCheck() override;
     void StopMessagesFrequencyCheck() override;
     void CacheReconnectFlags(bool moveInTable, bool needToChangeQueue) override;

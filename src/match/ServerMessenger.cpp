@@ -51,6 +51,23 @@ void ServerMessenger::Start() {
 void ServerMessenger::OnDestroy() {
     if (engine::Engine* running = engine::Engine::CurrentOrNull())
         running->scenes().activeSceneChanged.RemoveOwner(this);
+    if (CueRelay* relay = m_relay.Get()) relay->OnSendCueControl.RemoveOwner(this);
+}
+
+// The scene's cue poses go to the peer through the holder.
+void ServerMessenger::RelayCuePoses(CueController* cue) {
+    CueRelay* relay = cue ? cue->gameObject().GetComponent<CueRelay>() : nullptr;
+    if (!relay || relay == m_relay.Get()) return;
+    if (CueRelay* old = m_relay.Get()) old->OnSendCueControl.RemoveOwner(this);
+    m_relay = relay;
+    relay->OnSendCueControl.Add(
+        [](const CueRelay::Pose& pose) {
+            if (ServerController* holder = ServerController::instance())
+                holder->SendRPCToServer("SendCueControl",
+                                        {pose.otherPlayer, pose.pivotLocalRotation, pose.cueLocalPosition,
+                                         pose.spinDisplacement, pose.cueIndex, pose.hasCharges});
+        },
+        this);
 }
 
 CueController* ServerMessenger::SearchCue() {
@@ -75,6 +92,7 @@ engine::Routine ServerMessenger::WaitAndFindCueController() {
 }
 
 void ServerMessenger::OnFindCueController() {
+    RelayCuePoses(cueController.Get());
     ServerController* holder = ServerController::instance();
     if (!PlayWithAI()) {
         if (holder) holder->SendRPCToNetworkPlayer("ReadyToPlay", holder->otherNetworkPlayer, {});

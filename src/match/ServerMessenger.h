@@ -8,6 +8,7 @@
 
 class CueController;
 class CueLoader;
+class CueRelay;
 namespace Rackline::CustomMenu {
 class MenuController;
 }
@@ -79,6 +80,7 @@ private:
     engine::Routine WaitAndSetBallSleeping(int id, engine::Vec3 position);
     engine::Routine WaitReplayLag();
     void ReceivedMessageAfterLag();
+    void RelayCuePoses(CueController* cue);
     engine::Routine ApplyMatchStatus(std::string record);
     engine::Routine SendResumeData();
     CueController* SearchCue();
@@ -86,4 +88,5 @@ private:
     engine::RoutineHandle m_find;
     engine::RoutineHandle m_enable;
     uint64_t m_sceneHandle = 0;
+    engine::Ref<CueRelay> m_relay;
 };

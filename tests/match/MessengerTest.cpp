@@ -3,9 +3,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Localization.h"
 #include "match/InGameServerController.h"
+#include "match/MatchStatusJson.h"
 #include "support/VectorExpect.h"
 #include "table/BallInHand.h"
 #include "table/CueLoader.h"
+#include "table/CueRelay.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +233,148 @@ TEST(ServerMessenger, ThePeersPlayAgainBallInHandAndPotReachTheTable) {
     messenger->SendOnTriggerEnter(8, 1.0f, 0.0f, 42);
     o.t.h.StepFrames(60, 0.02);
     EXPECT_FALSE(o.t.ball(8).BallIsOut);
+}
+
+namespace {
+
+// Keeps every message the holder hands its transport.
+class RecordingTransport : public MasterServerGUI {
+public:
+    struct Sent {
+        std::string message;
+        int player = -1; // -1: relayed through the server
+        RpcArguments args;
+    };
+    std::vector<Sent> sent;
+    void SendRPCToServer(const std::string& message, const RpcArguments& args) override {
+        sent.push_back({message, -1, args});
+    }
+    void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args) override {
+        sent.push_back({message, player, args});
+    }
+    const Sent* Last(const std::string& message) const {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (it->message == message) return &*it;
+        return nullptr;
+    }
+};
+
+// The online table with the peer at 2 and a recording transport on the holder.
+RecordingTransport* RecordSends(OnlineTable& o) {
+    o.t.holder->otherNetworkPlayer = 2;
+    auto* transport = o.t.holder->gameObject().AddComponent<RecordingTransport>();
+    o.t.holder->masterServerGUI = transport;
+    return transport;
+}
+
+} // namespace
+
+TEST(ServerController, RelaysKeyFramesShotsAndCuePosesAndForwardsTheWatchdogsCalls) {
+    OnlineTable o;
+    RecordingTransport* transport = RecordSends(o);
+    ServerMessenger* messenger = o.t.holder->gameObject().GetComponent<ServerMessenger>();
+
+    // The peer asks for a ball's state: answered with the key frame, unless the ball is being forced.
+    KeyFrameClock(o.t)->keyFrameCount = 17;
+    messenger->SetBallMoveRequest(3, 0.0);
+    const RecordingTransport::Sent* answer = transport->Last("ForceSetBallMove");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->player, 2);
+    ASSERT_EQ(answer->args.size(), 5u);
+    EXPECT_EQ(std::get<int>(answer->args[0]), 3);
+    testsupport::ExpectNear(std::get<Vec3>(answer->args[1]), o.t.ball(3).rigidbody()->position());
+    EXPECT_EQ(std::get<int>(answer->args[4]), o.t.cue->KeyFrameCount());
+    transport->sent.clear();
+    o.t.ball(3).InForceMove = true;
+    messenger->SetBallMoveRequest(3, 0.0);
+    EXPECT_EQ(transport->Last("ForceSetBallMove"), nullptr);
+
+    o.t.holder->OnShotCue(2);
+    o.t.holder->SetOnMoveBall(2, Vec3(1.0f, R, 0.0f));
+    o.t.holder->ForceSetPosition(2, 0, Vec3(1.0f, R, 0.5f));
+    o.t.holder->OnUnselectBall(2);
+    for (const char* message : {"OnShotCue", "SetOnMoveBall", "ForceSetPosition", "OnUnselectBall"}) {
+        ASSERT_NE(transport->Last(message), nullptr) << message;
+        EXPECT_EQ(transport->Last(message)->player, 2) << message;
+    }
+    EXPECT_EQ(std::get<int>(transport->Last("ForceSetPosition")->args.at(0)), 0);
+
+    // The cue's pose goes out relayed.
+    if (auto* relay = o.t.cue->gameObject().GetComponent<CueRelay>()) {
+        relay->SendRestPose(4);
+        const RecordingTransport::Sent* pose = transport->Last("SendCueControl");
+        ASSERT_NE(pose, nullptr);
+        ASSERT_EQ(pose->args.size(), 6u);
+        EXPECT_EQ(std::get<int>(pose->args[4]), 4);
+    }
+
+    // The watchdog's calls reach it through the holder.
+    MatchStateHolder* asTable = o.t.holder;
+    asTable->StartMessagesFrequencyCheck();
+    EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT);
+    asTable->CacheReconnectFlags(true, true);
+    EXPECT_TRUE(o.watchdog->cachedMoveInTable);
+    EXPECT_TRUE(o.watchdog->cachedNeedToChangeQueue);
+    asTable->StopMessagesFrequencyCheck();
+    o.t.cue->notShoted = false;
+    KeyFrameClock(o.t)->keyFrameCount = 30;
+    o.t.h.StepFrames(20, 0.02);
+    EXPECT_FLOAT_EQ(o.watchdog->messagesDelay, InGameServerController::MESSAGES_TIMEOUT);
+}
+
+TEST(InGameServerController, TheReconnectRecordGoesOutOnceTheBallsRestAndThePeersNameArrived) {
+    struct Case {
+        const char* name;
+        bool myTurn, fromCrash, passedTurn, otherQueue;
+    };
+    for (const Case& c : {Case{"plain", true, false, false, false}, Case{"plain, their turn", false, false, true, true},
+                          Case{"crash after a passed turn", true, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        OnlineTable o;
+        RecordingTransport* transport = RecordSends(o);
+        o.t.holder->IsMyQueue = c.myTurn;
+        o.watchdog->fromCrash = c.fromCrash;
+        o.watchdog->cachedNeedToChangeQueue = c.passedTurn;
+        o.t.MarkPotted({6});
+        o.watchdog->StartRoutine(o.watchdog->WaitAndSendReconnectData());
+        o.t.h.StepFrames(5, 0.02);
+        ASSERT_NE(transport->Last("SendMatchDetails"), nullptr);
+        EXPECT_EQ(transport->Last("SendMatchStatus"), nullptr) << "waits for the peer's name";
+        o.t.holder->onReceivedName.Fire();
+        o.t.h.StepFrames(2, 0.02);
+        const RecordingTransport::Sent* sent = transport->Last("SendMatchStatus");
+        ASSERT_NE(sent, nullptr);
+        const auto record = MatchStatusJson::Parse(std::get<std::string>(sent->args.at(0)));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->otherQueue(), c.otherQueue);
+        EXPECT_EQ(record->potedBall(), std::vector<int>{6});
+        EXPECT_EQ(std::count(record->ballPositionID().begin(), record->ballPositionID().end(), 6), 0);
+        EXPECT_EQ(record->ballsCount(), static_cast<int>(record->ballPositionID().size()));
+        EXPECT_GT(record->ballsCount(), 0);
+        EXPECT_FALSE(o.watchdog->fromCrash);
+    }
+}
+
+TEST(ServerMessenger, TheResumeSendsTheShotFlagThenEveryRestingBallOnePerFrame) {
+    OnlineTable o;
+    RecordingTransport* transport = RecordSends(o);
+    ServerMessenger* messenger = o.t.holder->gameObject().GetComponent<ServerMessenger>();
+    o.t.Lay(Vec3(0.0f, R, 2.0f), {{5, Vec3(3.0f, R, 2.0f)}});
+    o.t.cue->allIsSleeping = false;
+    messenger->RequestOnResumeData();
+    ASSERT_NE(transport->Last("SendNoShoted"), nullptr);
+    EXPECT_TRUE(std::get<bool>(transport->Last("SendNoShoted")->args.at(0)));
+    o.t.h.StepFrames(3, 0.02);
+    EXPECT_EQ(transport->Last("OnChanghAllIsSleeping"), nullptr) << "waits for the balls to rest";
+    o.t.cue->allIsSleeping = true;
+    o.t.h.StepFrames(1, 0.02);
+    EXPECT_NE(transport->Last("OnChanghAllIsSleeping"), nullptr);
+    o.t.h.StepFrames(static_cast<int>(o.t.cue->BallsInPlay.size()) + 1, 0.02);
+    std::vector<int> rested;
+    for (const auto& sent : transport->sent)
+        if (sent.message == "SetBallSleeping") rested.push_back(std::get<int>(sent.args.at(0)));
+    std::vector<int> inPlay;
+    for (BallController* ball : o.t.cue->BallsInPlay)
+        inPlay.push_back(ball->id);
+    EXPECT_EQ(rested, inPlay);
 }
