@@ -76,15 +76,17 @@ void LocalCloudService::SetDefaults(std::map<std::string, std::string> defaults,
 }
 
 void LocalCloudService::FetchAndActivate(std::function<void(bool)> done) {
-    Run([this, done = std::move(done)] {
-        const bool ok = Fetch();
+    std::string url = Settings::Get().GetString("remote_config_url");
+    std::string path =
+        ApplicationInfo::Get().dataPath + "/" + Settings::Get().GetString("remote_config_file", "remote_config.json");
+    Run([this, url = std::move(url), path = std::move(path), done = std::move(done)] {
+        const bool ok = Fetch(url, path);
         if (done) done(ok);
     });
 }
 
-bool LocalCloudService::Fetch() {
+bool LocalCloudService::Fetch(const std::string& url, const std::string& path) {
     std::string text;
-    const std::string url = Settings::Get().GetString("remote_config_url");
     if (!url.empty()) {
         HttpRequest r;
         r.url = url;
@@ -96,8 +98,6 @@ bool LocalCloudService::Fetch() {
         }
         text = response.body;
     } else {
-        const std::string path = ApplicationInfo::Get().dataPath + "/" +
-                                 Settings::Get().GetString("remote_config_file", "remote_config.json");
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
         if (ec) {

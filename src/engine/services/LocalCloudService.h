@@ -43,7 +43,8 @@ public:
 
 private:
     void Run(std::function<void()> work);
-    bool Fetch();
+    // Where the values come from is read on the caller's thread: settings are not thread-safe.
+    bool Fetch(const std::string& url, const std::string& path);
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_defaults;
