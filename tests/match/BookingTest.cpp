@@ -17,8 +17,7 @@ void WinOnTheBlack(MatchTable& t) {
     t.referee->isFirstShot = false;
     t.Lay(Vec3(0.0f, R, 2.0f), {{8, Vec3(0.0f, R, 6.2f)}, {9, Vec3(5.0f, R, 0.0f)}});
     t.MarkPotted({1, 2, 3, 4, 5, 6, 7});
-    t.referee->TableIsOpened = false;
-    t.referee->SetBallType(BallType::Solid);
+    t.CloseTableAs(BallType::Solid);
     t.referee->RemainedBlackBall = t.referee->AfterRemainedBlackBall = true;
     ASSERT_TRUE(t.Shoot(Vec3(0.0f, R, 6.2f), 0.35f));
 }

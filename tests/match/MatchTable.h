@@ -112,6 +112,11 @@ public:
             ball(id).ResetPosition(at, true);
         h.StepFrames(2, 0.02);
     }
+    // Groups were assigned earlier in the match: the player holds `group`.
+    void CloseTableAs(BallType group) {
+        referee->TableIsOpened = false;
+        referee->SetBallType(group);
+    }
     // As if the balls had gone down earlier in the match.
     void MarkPotted(const std::vector<int>& ids) {
         for (int id : ids) {

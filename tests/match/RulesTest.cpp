@@ -105,8 +105,7 @@ TEST(StandardRules, WholeShots) {
          {},
          [](MatchTable& t) {
              t.Lay(kCue, {{8, kNearPocket2}, {3, Vec3(5.0f, R, 0.0f)}});
-             t.referee->TableIsOpened = false;
-             t.referee->SetBallType(BallType::Solid);
+             t.CloseTableAs(BallType::Solid);
          },
          kNearPocket2,
          0.35f,
@@ -121,8 +120,7 @@ TEST(StandardRules, WholeShots) {
          [](MatchTable& t) {
              t.Lay(kCue, {{8, kNearPocket2}, {9, Vec3(5.0f, R, 0.0f)}});
              t.MarkPotted({1, 2, 3, 4, 5, 6, 7});
-             t.referee->TableIsOpened = false;
-             t.referee->SetBallType(BallType::Solid);
+             t.CloseTableAs(BallType::Solid);
              t.referee->RemainedBlackBall = t.referee->AfterRemainedBlackBall = true;
          },
          kNearPocket2,
@@ -137,8 +135,7 @@ TEST(StandardRules, WholeShots) {
          {},
          [](MatchTable& t) {
              t.Lay(kCue, {{12, kNearPocket2}, {3, Vec3(5.0f, R, 0.0f)}});
-             t.referee->TableIsOpened = false;
-             t.referee->SetBallType(BallType::Solid);
+             t.CloseTableAs(BallType::Solid);
          },
          kNearPocket2,
          0.35f,
