@@ -4,6 +4,8 @@
 #include "engine/math/Random.h"
 #include "table/TargetsAI.h"
 
+#include "support/VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,9 +17,7 @@ using namespace matchtest;
 
 namespace {
 
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using testsupport::Finite;
 
 int MatchesPerRule() {
     const char* all = std::getenv("POOL_MATCH_SOAK_ALL");

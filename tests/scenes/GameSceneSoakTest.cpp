@@ -8,6 +8,9 @@
 #include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/HoleController.h"
+#include "table/RespotBalls.h"
+
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +22,7 @@ namespace VM = engine::VectorMath;
 
 namespace {
 
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-void PutBallsAt(CueController& cue, const std::vector<Vec3>& spots) {
-    for (size_t id = 0; id < 16; ++id) {
-        BallController& b = *cue.startBallControllers[id];
-        b.BallIsOut = false;
-        b.Step = 0.0f;
-        b.HoleSpline = nullptr;
-        b.holeController.Reset();
-        b.SetEnabled(true);
-        b.ResetPosition(spots[id], true);
-    }
-    cue.ballIsOut = false;
-    for (HoleController* h : cue.holes)
-        h->SplineLength = h->BaseSplineLength;
-}
+using testsupport::Finite;
 
 } // namespace
 
@@ -70,7 +56,7 @@ TEST(GameSceneSoak, TwoHundredRandomShotsNeverLoseABallAndAlwaysEnd) {
                     if (free) spots.push_back(p);
                 }
             }
-            PutBallsAt(*cue, spots);
+            tabletest::RespotBalls(*cue, spots);
         }
         h.StepFrames(2, 0.02);
         const float angle = random.Range(0.0f, 360.0f) * engine::Mathf::Deg2Rad;

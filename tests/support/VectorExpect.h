@@ -20,6 +20,10 @@ inline ::testing::AssertionResult Vec3Near(const char* aText, const char* bText,
     return ::testing::AssertionFailure() << out.str();
 }
 
+inline bool Finite(const engine::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 inline void ExpectNear(const engine::Vec3& a, const engine::Vec3& b, float tolerance = 1e-4f) {
     EXPECT_PRED_FORMAT3(Vec3Near, a, b, tolerance);
 }

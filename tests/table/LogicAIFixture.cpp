@@ -1,5 +1,7 @@
 #include "LogicAIFixture.h"
 
+#include "RespotBalls.h"
+
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
 #include "engine/core/GameObject.h"
@@ -75,18 +77,7 @@ void ComputerTable::SetUp(const Vec3& cueBall, const std::vector<std::pair<int, 
 }
 
 void ComputerTable::Rerack(const std::vector<Vec3>& spots) {
-    for (size_t id = 0; id < spots.size(); ++id) {
-        BallController& b = m_table->ball(static_cast<int>(id));
-        b.BallIsOut = false;
-        b.Step = 0.0f;
-        b.HoleSpline = nullptr;
-        b.holeController.Reset();
-        b.SetEnabled(true);
-        b.ResetPosition(spots[id], true);
-    }
-    cue().ballIsOut = false;
-    for (HoleController* h : cue().holes)
-        h->SplineLength = h->BaseSplineLength;
+    tabletest::RespotBalls(cue(), spots);
     Settle();
 }
 

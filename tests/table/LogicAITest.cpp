@@ -13,6 +13,8 @@
 #include "table/LogicAI.h"
 #include "table/TargetsAI.h"
 
+#include "support/VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,9 +30,7 @@ constexpr float C = 0.01f; // the physics contact offset
 constexpr float HALF_X = tabletest::TableFixture::HALF_X;
 constexpr float HALF_Z = tabletest::TableFixture::HALF_Z;
 
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using testsupport::Finite;
 
 // The pocket id whose aim point is as far from the chosen ball as the search recorded.
 int AimedPocket(ComputerTable& t) {

@@ -8,6 +8,9 @@
 #include "table/CueController.h"
 #include "table/HoleController.h"
 
+#include "support/VectorExpect.h"
+
+#include "RespotBalls.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,25 +24,7 @@ namespace {
 
 constexpr float R = TableFixture::R;
 
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// Brings every ball back to the table at the given spots, gutters emptied.
-void SetUpTable(TableFixture& t, const std::vector<Vec3>& spots) {
-    for (int id = 0; id < 16; ++id) {
-        BallController& b = t.ball(id);
-        b.BallIsOut = false;
-        b.Step = 0.0f;
-        b.HoleSpline = nullptr;
-        b.holeController.Reset();
-        b.SetEnabled(true);
-        b.ResetPosition(spots[static_cast<size_t>(id)], true);
-    }
-    t.cue().ballIsOut = false;
-    for (HoleController* h : t.cue().holes)
-        h->SplineLength = h->BaseSplineLength;
-}
+using testsupport::Finite;
 
 std::vector<Vec3> Scattered(engine::Random& random) {
     std::vector<Vec3> spots;
@@ -64,7 +49,7 @@ TEST(Soak, TwoHundredSeededRandomShotsStayOnTheTableAndEnd) {
         rack.push_back(t.ball(id).rigidbody()->position());
 
     for (int shot = 0; shot < 200; ++shot) {
-        if (shot % 10 == 0) SetUpTable(t, (shot / 10) % 2 == 0 ? rack : Scattered(random));
+        if (shot % 10 == 0) tabletest::RespotBalls(t.cue(), (shot / 10) % 2 == 0 ? rack : Scattered(random));
         const float angle = random.Range(0.0f, 360.0f) * engine::Mathf::Deg2Rad;
         const float power = random.Range(0.05f, 1.0f);
         Vec2 spin(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
