@@ -4,6 +4,8 @@
 #include "engine/render/RenderSystem.h"
 #include "support/Harness.h"
 
+#include "support/VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,11 +22,8 @@ struct CameraTest : ::testing::Test {
     }
 };
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+// Screen points are in pixels: a thousandth is exact enough.
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) { testsupport::ExpectNear(a, b, eps); }
 
 TEST_F(CameraTest, ScreenPointsCountFromTheBottomLeftWithXRightAndYUp) {
     for (bool ortho : {false, true}) {
