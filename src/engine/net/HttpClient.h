@@ -35,6 +35,8 @@ struct HttpRequest {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;
     size_t maxBodyBytes = 16u << 20;
+    // A PEM file of the only CAs to trust instead of the system's (tests with their own CA).
+    std::string caFile;
 };
 
 // HTTP(S) through libcurl on one worker thread; completions are handed to their callbacks on the
