@@ -7,29 +7,63 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// A plain file name: the setting may name a file in the data folder, never a path out of it.
+bool PlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) ==
+                                                                 std::string_view::npos;
+}
+
+} // namespace
+
 LocalCloudService::~LocalCloudService() {
     // A completion may ask for the next step (defaults, then a fetch) while we wait: wait for those too.
     for (;;) {
-        std::vector<std::thread> threads;
+        std::vector<Worker> workers;
         {
             std::lock_guard lock(m_mutex);
-            threads.swap(m_threads);
+            workers.swap(m_workers);
         }
-        if (threads.empty()) return;
-        for (auto& t : threads)
-            t.join();
+        if (workers.empty()) return;
+        for (auto& w : workers)
+            w.thread.join();
     }
 }
 
 void LocalCloudService::Run(std::function<void()> work) {
-    std::lock_guard lock(m_mutex);
-    m_threads.emplace_back(std::move(work));
+    // Finished threads are joined here, so a long session holds only the ones still running.
+    std::vector<Worker> finished;
+    {
+        std::lock_guard lock(m_mutex);
+        auto done = std::partition(m_workers.begin(), m_workers.end(), [](const Worker& w) { return !*w.finished; });
+        std::move(done, m_workers.end(), std::back_inserter(finished));
+        m_workers.erase(done, m_workers.end());
+        auto flag = std::make_shared<std::atomic<bool>>(false);
+        m_workers.push_back(Worker{std::thread([work = std::move(work), flag] {
+                                       work();
+                                       *flag = true;
+                                   }),
+                                   flag});
+    }
+    for (auto& w : finished)
+        w.thread.join();
 }
 
 void LocalCloudService::CheckDependencies(std::function<void(int)> done) {
@@ -77,8 +111,19 @@ void LocalCloudService::SetDefaults(std::map<std::string, std::string> defaults,
 
 void LocalCloudService::FetchAndActivate(std::function<void(bool)> done) {
     std::string url = Settings::Get().GetString("remote_config_url");
-    std::string path =
-        ApplicationInfo::Get().dataPath + "/" + Settings::Get().GetString("remote_config_file", "remote_config.json");
+    const std::string file = Settings::Get().GetString("remote_config_file", "remote_config.json");
+    std::string path;
+    if (!url.empty()) {
+        // Game data changes prices and rules: never from a source anyone on the way can rewrite.
+        if (!StartsWithNoCase(url, "https://")) {
+            Log::Error("[LocalCloudService] the setting remote_config_url is not an https address; not fetched");
+            url.clear();
+        }
+    } else if (PlainFileName(file)) {
+        path = ApplicationInfo::Get().dataPath + "/" + file;
+    } else {
+        Log::Error("[LocalCloudService] the setting remote_config_file is not a plain file name; not read");
+    }
     Run([this, url = std::move(url), path = std::move(path), done = std::move(done)] {
         const bool ok = Fetch(url, path);
         if (done) done(ok);
@@ -87,6 +132,7 @@ void LocalCloudService::FetchAndActivate(std::function<void(bool)> done) {
 
 bool LocalCloudService::Fetch(const std::string& url, const std::string& path) {
     std::string text;
+    if (url.empty() && path.empty()) return false;
     if (!url.empty()) {
         HttpRequest r;
         r.url = url;
@@ -101,11 +147,11 @@ bool LocalCloudService::Fetch(const std::string& url, const std::string& path) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
         if (ec) {
-            Log::Warning("[LocalCloudService] no remote configuration at '" + path + "'");
+            Log::Warning("[LocalCloudService] no remote values file in the data folder");
             return false;
         }
         if (size > kMaxSourceBytes) {
-            Log::Error("[LocalCloudService] '" + path + "' is over " + std::to_string(kMaxSourceBytes) +
+            Log::Error("[LocalCloudService] the remote values file is over " + std::to_string(kMaxSourceBytes) +
                        " bytes; ignored");
             return false;
         }

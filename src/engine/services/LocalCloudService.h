@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,8 +15,9 @@ namespace engine {
 
 // The stand-in for the outside analytics, messaging and remote-configuration service. Remote values
 // come from a JSON object of key -> text: the file named by the setting "remote_config_file"
-// (default "remote_config.json" in the data folder), or the URL of "remote_config_url". Like the real
-// service, every completion is called on a thread of its own, never on the main thread.
+// (default "remote_config.json"; a plain file name inside the data folder), or the https URL of
+// "remote_config_url". Like the real service, every completion is called on a thread of its own, never
+// on the main thread.
 // Setting "cloud_status" (default 0) is the dependency-check status it reports.
 class LocalCloudService : public EngineService {
 public:
@@ -42,8 +44,14 @@ public:
     std::string GetValue(const std::string& key) const;
 
 private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+
     void Run(std::function<void()> work);
     // Where the values come from is read on the caller's thread: settings are not thread-safe.
+    // An empty url and path mean the settings named no usable source.
     bool Fetch(const std::string& url, const std::string& path);
 
     mutable std::mutex m_mutex;
@@ -51,7 +59,7 @@ private:
     std::map<std::string, std::string> m_values;
     std::vector<std::string> m_topics;
     long m_minimumFetchIntervalMs = 0;
-    std::vector<std::thread> m_threads;
+    std::vector<Worker> m_workers;
 };
 
 } // namespace engine
