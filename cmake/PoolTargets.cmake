@@ -1,5 +1,12 @@
 # One library target per source folder; sources are globbed so adding a file needs no CMake edit.
 set(POOL_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 at -O3 reports -Wrestrict inside std::string's operator+ (a known false positive of its
+# inliner, fixed in GCC 13). It stays a warning there, so the Release build of a plain string
+# concatenation doesn't fail; every other warning is still an error.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND POOL_WARNINGS -Wno-error=restrict)
+endif()
 
 function(pool_defaults target)
     target_compile_options(${target} PRIVATE ${POOL_WARNINGS})

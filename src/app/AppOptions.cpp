@@ -12,7 +12,14 @@ bool ParseInt(const std::string& text, int& out) {
 } // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: pool [--headless] [--data-dir DIR] [--frames N] [--size WxH] [--screenshot FILE]";
+    return "usage: pool [--help] [--headless] [--practice] [--data-dir DIR] [--frames N] [--size WxH] [--screenshot FILE]\n"
+           "  --help             print this and exit\n"
+           "  --headless         run without a window (nothing is drawn)\n"
+           "  --practice         open straight onto the practice table\n"
+           "  --data-dir DIR     keep the saved game in DIR\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --size WxH         window size in pixels (default 1280x720)\n"
+           "  --screenshot FILE  save the last frame as a PNG and exit (needs a window)";
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -28,8 +35,12 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--practice") {
+            o.practice = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--frames") {
@@ -52,6 +63,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: it can't be used with --headless";
+        return std::nullopt;
     }
     return o;
 }

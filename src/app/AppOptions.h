@@ -8,7 +8,9 @@ namespace app {
 
 // The command line of `pool`.
 struct AppOptions {
+    bool help = false;
     bool headless = false;
+    bool practice = false; // open straight onto the practice table
     std::string dataDir;
     int frames = -1; // run this many frames, then exit; -1 runs until quit
     int width = 1280;

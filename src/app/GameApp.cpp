@@ -69,14 +69,14 @@ int GameApp::Run() {
     {
         engine::Engine eng(clock);
         eng.Service<engine::Input>();
-        eng.Service<engine::AudioSystem>();
         auto& renderer = eng.Service<engine::RenderSystem>();
         renderer.SetScreenSize(m_options.width, m_options.height);
         const bool windowed = !m_options.headless;
+        // The window first: without a display the program stops before the sound device is opened.
         if (windowed && !renderer.OpenWindow(info.productName, m_options.width, m_options.height)) {
-            engine::Log::Error("[GameApp] no window; run with --headless to play without one");
-            exitCode = 1;
+            exitCode = 1; // the renderer said why
         } else {
+            eng.Service<engine::AudioSystem>();
             exitCode = RunLoop(eng, renderer);
         }
         eng.DestroyAll();

@@ -11,5 +11,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pool: %s\n%s\n", error.c_str(), app::AppOptions::Usage());
         return 2;
     }
+    if (options->help) {
+        std::printf("%s\n", app::AppOptions::Usage());
+        return 0;
+    }
     return app::GameApp(*options, POOL_SOURCE_ASSETS, POOL_BUILD_ASSETS).Run();
 }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +15,19 @@
 
 namespace {
 
-// Runs the built program with these arguments (no shell) and gives its exit code, -1 if it died.
-int RunPool(const std::vector<std::string>& args) {
+// Runs the program with its output in a file and some environment variables removed.
+int RunPoolCapturing(const std::vector<std::string>& args, const std::vector<std::string>& unset, std::string& output) {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("out.txt");
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
+        for (const auto& name : unset)
+            unsetenv(name.c_str());
+        FILE* f = std::fopen(file.c_str(), "w");
+        if (!f) _exit(126);
+        dup2(fileno(f), 1);
+        dup2(fileno(f), 2);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(POOL_BINARY));
         for (const auto& a : args)
@@ -26,7 +38,15 @@ int RunPool(const std::vector<std::string>& args) {
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
+    std::ifstream in(file);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the built program with these arguments (no shell) and gives its exit code, -1 if it died.
+int RunPool(const std::vector<std::string>& args) {
+    std::string output;
+    return RunPoolCapturing(args, {}, output);
 }
 
 TEST(PoolProgram, RunsThreeHeadlessFramesAndExitsCleanly) {
@@ -40,6 +60,32 @@ TEST(PoolProgram, RunsThreeHeadlessFramesAndExitsCleanly) {
 TEST(PoolProgram, ABadCommandLineExitsWithUsage) {
     EXPECT_EQ(RunPool({"--frames", "many"}), 2);
     EXPECT_EQ(RunPool({"--bogus"}), 2);
+}
+
+TEST(PoolProgram, HelpPrintsTheUsageAndExitsZero) {
+    std::string out;
+    EXPECT_EQ(RunPoolCapturing({"--help"}, {}, out), 0);
+    EXPECT_NE(out.find("usage: pool"), std::string::npos) << out;
+    EXPECT_NE(out.find("--screenshot"), std::string::npos) << out;
+}
+
+TEST(PoolProgram, AScreenshotWithoutAWindowIsRefused) {
+    std::string out;
+    EXPECT_EQ(RunPoolCapturing({"--headless", "--screenshot", "never.png", "--frames", "1"}, {}, out), 2);
+    EXPECT_NE(out.find("--screenshot needs a window"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists("never.png"));
+}
+
+// Without a display SDL would fall back to an invisible window and the program would run on
+// with nothing on screen.
+TEST(PoolProgram, NoDisplayIsOneClearLineAndAFailure) {
+    testsupport::TempDir dir;
+    std::string out;
+    const int code =
+        RunPoolCapturing({"--frames", "1", "--data-dir", dir.File("data")}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}, out);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 TEST(AppOptions, ParsesTheOptionsAndRefusesBadValues) {
@@ -56,6 +102,9 @@ TEST(AppOptions, ParsesTheOptionsAndRefusesBadValues) {
         {{"--size", "8x8"}, false},
         {{"--size", "800"}, false},
         {{"--data-dir"}, false},
+        {{"--help"}, true},
+        {{"--practice"}, true},
+        {{"--headless", "--screenshot", "x.png"}, false},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -44,25 +44,31 @@ std::string BuildDir() {
     return ec ? std::string() : exe.parent_path().parent_path().parent_path().string();
 }
 
-TEST(Screenshot, TheTableAndTheRackAreWhereThePlayerLooks) {
+// Runs the program on the offscreen driver for `frames` frames and loads the picture it saved.
+Picture Shoot(const std::string& name, int frames) {
+    Picture pic;
     const std::string build = BuildDir();
-    ASSERT_FALSE(build.empty());
+    EXPECT_FALSE(build.empty());
     const std::string exe = build + "/src/app/pool";
-    ASSERT_TRUE(std::filesystem::exists(exe));
-    const std::string out = build + "/test-artifacts/table.png";
+    EXPECT_TRUE(std::filesystem::exists(exe));
+    const std::string out = build + "/test-artifacts/" + name;
     std::filesystem::create_directories(build + "/test-artifacts");
     std::filesystem::remove(out);
     testsupport::TempDir data;
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe + "' --data-dir '" + data.path() +
-                            "' --screenshot '" + out + "' --frames 3";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-
-    Picture pic;
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe + "' --practice --data-dir '" +
+                            data.path() + "' --screenshot '" + out + "' --frames " + std::to_string(frames);
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int n = 0;
     unsigned char* data8 = stbi_load(out.c_str(), &pic.width, &pic.height, &n, 4);
-    ASSERT_NE(data8, nullptr) << out;
+    EXPECT_NE(data8, nullptr) << out;
+    if (!data8) return pic;
     pic.rgba.assign(data8, data8 + static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4);
     stbi_image_free(data8);
+    return pic;
+}
+
+TEST(Screenshot, TheTableAndTheRackAreWhereThePlayerLooks) {
+    const Picture pic = Shoot("table.png", 3);
     ASSERT_EQ(pic.width, 1280);
     ASSERT_EQ(pic.height, 720);
 
@@ -95,6 +101,29 @@ TEST(Screenshot, TheTableAndTheRackAreWhereThePlayerLooks) {
         if (!known) seen.push_back(c);
     }
     EXPECT_GE(seen.size(), 7u) << "distinct ball colours at the rack's spots";
+}
+
+// Share of a box (file rows from the top) brighter than near-black.
+double LitShare(const Picture& pic, int x0, int y0, int x1, int y1) {
+    int lit = 0, total = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++total) {
+            const auto c = pic.At(static_cast<float>(x), static_cast<float>(pic.height - 1 - y));
+            lit += c[0] + c[1] + c[2] > 150;
+        }
+    return total ? static_cast<double>(lit) / total : 0.0;
+}
+
+// The UI texture used to go up after the first frame's widgets were laid out, so the first
+// picture showed the on-screen controls as black boxes.
+TEST(Screenshot, TheFirstFrameDrawsTheControlsWithTheirTextures) {
+    const Picture pic = Shoot("first-frame.png", 1);
+    ASSERT_EQ(pic.width, 1280);
+    ASSERT_EQ(pic.height, 720);
+    // At 1280x720 the spin selector sits top right and the power slider's cue below it.
+    EXPECT_GT(LitShare(pic, 1150, 40, 1235, 135), 0.5) << "spin selector";
+    EXPECT_GT(LitShare(pic, 1170, 180, 1245, 560), 0.1) << "power slider";
+    EXPECT_GT(LitShare(pic, 45, 565, 155, 675), 0.3) << "camera pad";
 }
 
 } // namespace

@@ -37,6 +37,18 @@ RenderSystem* RenderSystem::Find() {
 
 bool RenderSystem::OpenWindow(const std::string& title, int width, int height, bool visible) {
     if (m_window) return true;
+    // Without a display SDL quietly falls back to an invisible offscreen window: the program would
+    // run with nothing on screen. An invisible window is only made when it was asked for.
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = chosen && *chosen;
+    const auto hasEnv = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    if (!driverChosen && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) {
+        Log::Error("[RenderSystem] no display to open a window on (DISPLAY is not set); run with --headless");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("[RenderSystem] no video: ") + SDL_GetError());
         return false;
@@ -46,6 +58,11 @@ bool RenderSystem::OpenWindow(const std::string& title, int width, int height, b
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        Log::Error("[RenderSystem] can't reach the display; run with --headless");
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_window) {

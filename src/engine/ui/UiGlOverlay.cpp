@@ -37,8 +37,8 @@ UiGlOverlay::~UiGlOverlay() {
     ImGui::DestroyContext(m_context);
 }
 
-void UiGlOverlay::Draw(ImDrawData& data) {
-    if (!m_context || m_contextLost || !data.Valid) return;
+bool UiGlOverlay::Prepare() {
+    if (!m_context || m_contextLost) return false;
     ContextScope scope(m_context);
     if (!m_ready) {
         m_ready = ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -46,7 +46,7 @@ void UiGlOverlay::Draw(ImDrawData& data) {
             Log::Error("[UiGlOverlay] OpenGL backend failed to start; the UI is not drawn");
             ImGui::DestroyContext(m_context);
             m_context = nullptr;
-            return;
+            return false;
         }
     }
     if (m_uploadedVersion != m_resources.version()) {
@@ -55,6 +55,12 @@ void UiGlOverlay::Draw(ImDrawData& data) {
         ImGui_ImplOpenGL3_NewFrame();
         m_uploadedVersion = m_resources.version();
     }
+    return true;
+}
+
+void UiGlOverlay::Draw(ImDrawData& data) {
+    if (!data.Valid || !Prepare()) return;
+    ContextScope scope(m_context);
     ImGui_ImplOpenGL3_RenderDrawData(&data);
 }
 

@@ -19,6 +19,9 @@ public:
     UiGlOverlay(const UiGlOverlay&) = delete;
     UiGlOverlay& operator=(const UiGlOverlay&) = delete;
 
+    // Starts the backend and uploads the UI texture when it is new or was rebuilt. Called before
+    // the frame's draw lists are built, since they record the texture's id.
+    bool Prepare();
     void Draw(ImDrawData& data);
     // The GL context the backend objects live in is gone (the renderer closed or died): they are
     // forgotten, not released.

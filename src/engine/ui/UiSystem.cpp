@@ -255,8 +255,11 @@ void UiSystem::ProcessPointer(const PointerState& p) {
 
 void UiSystem::Render() {
     UpdateLayout();
-    BuildDrawLists();
+    // The texture goes up first: the draw lists record its id, and a list built before the
+    // upload would draw the first frame's widgets with no texture (black boxes).
     AttachOverlay();
+    if (m_overlay) m_overlay->Prepare();
+    BuildDrawLists();
 }
 
 void UiSystem::AttachOverlay() {
