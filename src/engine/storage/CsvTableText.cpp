@@ -192,7 +192,11 @@ CsvImportResult CsvTableText::Import(TableSet& tables, std::string_view tableNam
             continue;
         }
         if (head == "DB_FIELD_TYPES") {
-            types.clear();
+            // A second kinds row could give one column two kinds within the same text.
+            if (haveTypes) {
+                result.error = where + ": a second types row";
+                return result;
+            }
             for (size_t c = 1; c < cells.size(); ++c)
                 types.push_back(TypeOf(cells[c]));
             haveTypes = true;
@@ -237,6 +241,8 @@ CsvImportResult CsvTableText::Import(TableSet& tables, std::string_view tableNam
                     return result;
                 }
             }
+            // A names row given again may move a column under another kind; the first kind seen stays.
+            existingKinds.emplace(column, KindOf(*value));
             entry.cells.push_back(TableCell{column, std::move(*value)});
         }
         pending.push_back(std::move(entry));
