@@ -413,6 +413,19 @@ void Profile::ResetData() {
 
 // Level feedback
 
+namespace {
+
+// The endpoint is a setting and may carry a token in its path, query or user part: logs get the host only.
+std::string HostOf(std::string_view url) {
+    if (const size_t scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find_first_of("/?#"));
+    if (const size_t at = url.rfind('@'); at != std::string_view::npos) url.remove_prefix(at + 1);
+    if (!url.starts_with('[')) url = url.substr(0, url.find(':'));
+    return std::string(url);
+}
+
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> Profile::FeedbackForm(int level, int value) {
     return {{"usp", "pp_url"},
             {"entry.1164650684", std::to_string(level)},
@@ -431,7 +444,7 @@ void Profile::SendFeedback(int level, int value) {
         return;
     }
     auto form = FeedbackForm(level, value);
-    engine::Log::Info("[Profile] " + url + "?" + engine::HttpClient::FormEncode(form));
+    engine::Log::Info("[Profile] level feedback to " + HostOf(url) + ": " + engine::HttpClient::FormEncode(form));
     StartRoutine(ISendFeedback(url, std::move(form)));
 }
 
@@ -439,7 +452,6 @@ engine::Routine Profile::ISendFeedback(std::string url, std::vector<std::pair<st
     auto result = std::make_shared<std::optional<engine::HttpResponse>>();
     engine::Engine::Current().Service<engine::HttpClient>().PostForm(
         url, form, [result](const engine::HttpResponse& r) { *result = r; });
-    engine::Log::Info("[Profile] " + url);
     // Named first: the lambda owns a shared_ptr, and GCC 12 destroys co_await temporaries twice.
     auto answered = [result] { return result->has_value(); };
     co_await engine::WaitUntil{answered};

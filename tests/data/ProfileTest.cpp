@@ -8,7 +8,9 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Localization.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 #include <vector>
 
 using economytest::EconomyTest;
@@ -194,6 +196,24 @@ TEST_F(ProfileTest, LevelParametersAndFeedbackOffWithoutAnEndpoint) {
     http = h.engine().FindService<engine::HttpClient>();
     EXPECT_TRUE(!http || http->Pending() == 0);
     EXPECT_TRUE(log.Contains("not https"));
+}
+
+TEST_F(ProfileTest, FeedbackLogNamesTheEndpointsHostOnly) {
+    engine::LogCapture log;
+    // A closed local port: the post fails at once and nothing leaves the machine.
+    engine::Settings::Get().Set(Profile::FEEDBACK_URL_SETTING,
+                                "https://user:secret-pass@127.0.0.1:1/secret-path/formResponse?token=secret-token");
+    profile().SetLevelFeedback(12, 1);
+    engine::Settings::Get().Set(Profile::FEEDBACK_URL_SETTING, "");
+    auto* http = h.engine().FindService<engine::HttpClient>();
+    ASSERT_NE(http, nullptr);
+    for (int i = 0; i < 1000 && http->Pending() > 0; ++i) {
+        h.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    h.StepFrames(2);
+    EXPECT_TRUE(log.Contains("level feedback to 127.0.0.1:")) << log.Text();
+    EXPECT_FALSE(log.Contains("secret")) << log.Text();
 }
 
 TEST_F(ProfileTest, EveryChangeSurvivesARestart) {
