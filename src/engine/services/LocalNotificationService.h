@@ -47,9 +47,9 @@ public:
 
     // The clock (seconds since the epoch); tests move it.
     std::function<int64_t()> now;
+    int64_t Now() const;
 
 private:
-    int64_t Now() const;
     LocalServiceDatabase m_db;
     std::map<std::string, Channel> m_channels;
 };
