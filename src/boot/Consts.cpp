@@ -1,6 +1,5 @@
 #include "boot/Consts.h"
 
-#include "data/GameDataBase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -58,14 +57,6 @@ bool KeepKey(const std::string& path, const std::string& key) {
 }
 
 } // namespace
-
-Chalk* Consts::DefaultChalk() {
-    return gameDB && !gameDB->chalks.empty() ? gameDB->chalks.front().get() : nullptr;
-}
-
-Chalk* Consts::LastChalk() {
-    return gameDB && !gameDB->chalks.empty() ? gameDB->chalks.back().get() : nullptr;
-}
 
 std::string Consts::storeURL() {
     const std::string base = engine::Settings::Get().GetString("store_url");

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/CueStats.h"
 #include "engine/core/Behaviour.h"
 
 #include <array>
@@ -9,9 +8,6 @@
 
 class Chalk;
 class GameDataBase;
-namespace engine {
-class DataTableStore;
-}
 
 enum class BuildLabel { FREEMIUM = 0, PREMIUM = 1, OSTREL = 2, STANDALONEDEBUG = 3 };
 enum class AdsType { None = 0, On = 1, Second = 2 };
@@ -21,8 +17,8 @@ enum class TutorialFlow { FLOW_1 = 1, FLOW_2 = 2 };
 class ConfigurationPreset;
 
 // The build's switches, the game's tuning constants, the scene names, the running settings values
-// and the global handles of the catalogue and the two table stores. A component by descent only:
-// just its static members are used.
+// and the global handle of the catalogue (the table stores live in the data environment). A
+// component by descent only: just its static members are used.
 class Consts : public engine::Behaviour {
 public:
     // Fixed when the app is built.
@@ -87,14 +83,9 @@ public:
     inline static float MAX_BALL_VELOCITY = 168.0f;
     inline static ConfigurationPreset* gameConfiguration = nullptr;
     inline static GameDataBase* gameDB = nullptr;
-    inline static engine::DataTableStore* GameData = nullptr;
-    inline static engine::DataTableStore* PlayerData = nullptr;
     inline static float DEFAULT_VOLUME = 1.0f;
     inline static float DEFAULT_SENSIBILITY = 0.5f;
     inline static bool DEFAULT_VIBRATION = false;
-    // Cue stats of "legendary" at its highest level and of "common" at level 0; set with the catalogue.
-    inline static CueStats::Stats MaxStats;
-    inline static CueStats::Stats MinStats;
     inline static float MasterVolume = 0.0f;
     inline static float UIVolume = 0.0f;
     inline static float EffectVolume = 0.0f;
@@ -111,9 +102,16 @@ public:
     static constexpr bool useGPGS = false;
     static constexpr bool useGameCenter = false;
     static constexpr bool useGPGSMP = false;
-    // The first and the last chalk of the catalogue; null without a catalogue or chalks.
-    static Chalk* DefaultChalk();
-    static Chalk* LastChalk();
+    // The first and the last chalk of the catalogue; null without a catalogue or chalks. The
+    // catalogue's type sits above the constants, so the bodies are made where a caller has it.
+    template <class DB = GameDataBase> static Chalk* DefaultChalk() {
+        const DB* db = gameDB;
+        return db && !db->chalks.empty() ? db->chalks.front().get() : nullptr;
+    }
+    template <class DB = GameDataBase> static Chalk* LastChalk() {
+        const DB* db = gameDB;
+        return db && !db->chalks.empty() ? db->chalks.back().get() : nullptr;
+    }
 
     // From the settings (engine::Settings).
     // The app's store page ("store_url") with the UI language code appended; empty when unset.

@@ -1,6 +1,7 @@
 #include "data/CasinoData.h"
 
 #include "boot/Consts.h"
+#include "data/DataEnvironment.h"
 #include "data/GameData_KEYS.h"
 #include "data/GameMath.h"
 #include "engine/storage/DataTableStore.h"
@@ -18,7 +19,7 @@ CasinoData::CasinoData(std::string id, std::string logo, std::string cardBackgro
       m_minLevel(minLevel), m_maxLevel(maxLevel) {}
 
 void CasinoData::Init(int32_t minLevel, std::vector<CueData*> cues) {
-    Init(minLevel, std::move(cues), Consts::GameData);
+    Init(minLevel, std::move(cues), Korvane::Core::DataEnvironment::Get().GameData);
 }
 
 void CasinoData::Init(int32_t minLevel, std::vector<CueData*> cues, engine::DataTableStore* store) {

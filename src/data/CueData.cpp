@@ -2,6 +2,7 @@
 
 #include "boot/Consts.h"
 #include "data/Currency.h"
+#include "data/DataEnvironment.h"
 #include "data/EconomyHooks.h"
 #include "data/GameData_KEYS.h"
 #include "data/GameMath.h"
@@ -59,7 +60,7 @@ int32_t CueData::Cards() const {
 }
 
 int32_t CueData::CardCostPerLevel(int level) const {
-    engine::DataTableStore* store = m_store ? m_store : Consts::GameData;
+    engine::DataTableStore* store = m_store ? m_store : Korvane::Core::DataEnvironment::Get().GameData;
     const std::string entry = level > 0 ? std::to_string(level + 1) : std::string("1");
     return TabulaExtension::Get<int32_t>(store, GameData_KEYS::cues_progression::TableName, entry,
                                          GameData_KEYS::cues_progression::collumns::cards_required, true);

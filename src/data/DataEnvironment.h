@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CueStats.h"
 #include "engine/storage/DataTableStore.h"
 
 #include <functional>
@@ -7,18 +8,22 @@
 
 namespace Korvane::Core {
 
-// What the table wrappers ask of the rest of the game (which sits above them). Start-up binds the
-// stores and the update flag to `Consts`; until then there is no update and no store.
+// The two table stores of the run and the cue-stat bounds, and what the table wrappers ask of the
+// game above them. Start-up puts the catalogue's stores here and binds the flags; until then there
+// is no store and no update.
 struct DataEnvironment {
-    std::function<engine::DataTableStore*()> gameDataStore;   // Consts::GameData
-    std::function<engine::DataTableStore*()> playerDataStore; // Consts::PlayerData
-    std::function<bool()> isInternetAvailable;                // InternetChecker::IsInternetAvailable(true)
-    std::function<bool()> justUpdated;                        // Consts::justUpdated
+    engine::DataTableStore* GameData = nullptr;
+    engine::DataTableStore* PlayerData = nullptr;
+    // Cue stats of "legendary" at its highest level and of "common" at level 0; set with the catalogue.
+    CueStats::Stats MaxStats;
+    CueStats::Stats MinStats;
+    std::function<bool()> isInternetAvailable; // InternetChecker::IsInternetAvailable(true)
+    std::function<bool()> justUpdated;         // Consts::justUpdated
 
     static DataEnvironment& Get();
 
-    engine::DataTableStore* GameStore() const { return gameDataStore ? gameDataStore() : nullptr; }
-    engine::DataTableStore* PlayerStore() const { return playerDataStore ? playerDataStore() : nullptr; }
+    engine::DataTableStore* GameStore() const { return GameData; }
+    engine::DataTableStore* PlayerStore() const { return PlayerData; }
     // Unbound, InternetChecker answers (offline unless the settings say otherwise).
     bool Online() const;
     bool JustUpdated() const { return justUpdated && justUpdated(); }

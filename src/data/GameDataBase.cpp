@@ -3,6 +3,7 @@
 #include "boot/Consts.h"
 #include "data/CatalogueLoader.h"
 #include "data/CueStats.h"
+#include "data/DataEnvironment.h"
 #include "data/GameData.h"
 #include "data/GameData_KEYS.h"
 #include "data/PlayerData.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 
+using Korvane::Core::DataEnvironment;
 using Korvane::Core::GameData_KEYS;
 using Korvane::Core::TabulaExtension;
 
@@ -29,12 +31,13 @@ GameDataBase* GameDataBase::LoadDataBase() {
             CatalogueLoader::LoadFile(engine::ApplicationInfo::Get().assetsPath + "/" + ASSET_PATH));
     GameDataBase* asset = s_asset.get();
     if (Consts::tablesCount <= 0) Consts::tablesCount = static_cast<int>(asset->m_tables.size());
-    if (!Consts::GameData) {
-        Consts::GameData = asset->GameData();
+    auto& env = DataEnvironment::Get();
+    if (!env.GameData) {
+        env.GameData = asset->GameData();
         Plimber::CoroutineHelper::StartCoroutine(Korvane::Core::GameData::Load(nullptr), ASSET_NAME, true);
     }
-    if (!Consts::PlayerData) {
-        Consts::PlayerData = asset->PlayerData();
+    if (!env.PlayerData) {
+        env.PlayerData = asset->PlayerData();
         Plimber::CoroutineHelper::StartCoroutine(Korvane::Core::PlayerData::Load(nullptr, nullptr, nullptr), ASSET_NAME,
                                                  true);
     }
@@ -63,9 +66,10 @@ void GameDataBase::Init() {
         m_tables[i].Init(static_cast<int32_t>(i));
     Cues = GenerateCueData();
 
+    auto& env = DataEnvironment::Get();
     std::vector<std::string> levelIds;
-    if (Consts::GameData)
-        if (const auto* levels = Consts::GameData->Table(GameData_KEYS::levels::TableName))
+    if (env.GameData)
+        if (const auto* levels = env.GameData->Table(GameData_KEYS::levels::TableName))
             for (size_t i = 0; i < levels->Count(); ++i)
                 levelIds.push_back(levels->KeyAt(i));
     const int levelCount = static_cast<int>(levelIds.size());
@@ -90,15 +94,15 @@ void GameDataBase::Init() {
         item->Init();
 
     using S = GameData_KEYS::cue_stats;
-    if (Consts::GameData)
-        if (const auto* stats = Consts::GameData->Table(S::TableName))
+    if (env.GameData)
+        if (const auto* stats = env.GameData->Table(S::TableName))
             for (size_t i = 0; i < stats->Count(); ++i) {
                 const std::string& key = stats->KeyAt(i);
                 if (key == S::entries::legendary) {
-                    const CueStats legendary(Consts::GameData, key);
-                    Consts::MaxStats = legendary.StatOnLevel(legendary.MaxLevel);
+                    const CueStats legendary(env.GameData, key);
+                    env.MaxStats = legendary.StatOnLevel(legendary.MaxLevel);
                 } else if (key == S::entries::common) {
-                    Consts::MinStats = CueStats(Consts::GameData, key).StatOnLevel(0);
+                    env.MinStats = CueStats(env.GameData, key).StatOnLevel(0);
                 }
             }
     InitBundles();
@@ -106,10 +110,11 @@ void GameDataBase::Init() {
 
 std::vector<std::shared_ptr<CueData>> GameDataBase::GenerateCueData() const {
     std::vector<std::shared_ptr<CueData>> cues;
-    if (!Consts::GameData) return cues;
-    const auto* table = Consts::GameData->Table(GameData_KEYS::cues::TableName);
+    engine::DataTableStore* store = DataEnvironment::Get().GameData;
+    if (!store) return cues;
+    const auto* table = store->Table(GameData_KEYS::cues::TableName);
     for (size_t p = 0; table && p < table->Count(); ++p)
-        cues.push_back(std::make_shared<CueData>(Consts::GameData, table->KeyAt(p), static_cast<int32_t>(p + 1)));
+        cues.push_back(std::make_shared<CueData>(store, table->KeyAt(p), static_cast<int32_t>(p + 1)));
     return cues;
 }
 
@@ -123,7 +128,7 @@ std::vector<CueData*> GameDataBase::GetCuesForCasino(std::string_view id) const 
 void GameDataBase::InitBundles() {
     using B = GameData_KEYS::bundles;
     std::vector<std::pair<std::string, int32_t>> offers;
-    engine::DataTableStore* store = Consts::GameData;
+    engine::DataTableStore* store = DataEnvironment::Get().GameData;
     const auto* table = store ? store->Table(B::TableName) : nullptr;
     for (size_t i = 0; table && i < table->Count(); ++i) {
         const std::string key = table->KeyAt(i);

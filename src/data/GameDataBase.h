@@ -69,7 +69,7 @@ public:
     static GameDataBase* LoadDataBase();
     static void InitDatabase();
 
-    // Completes the catalogue from the game-data tables (Consts::GameData).
+    // Completes the catalogue from the game-data tables of the data environment.
     void Init();
     std::vector<std::shared_ptr<CueData>> GenerateCueData() const;
     std::vector<CueData*> GetCuesForCasino(std::string_view id) const;

@@ -1,6 +1,7 @@
 #include "data/Item.h"
 
 #include "boot/Consts.h"
+#include "data/DataEnvironment.h"
 #include "data/GameData_KEYS.h"
 #include "data/PlayerData.h"
 #include "data/Profile.h"
@@ -81,7 +82,7 @@ bool Item::Buy(const std::optional<CostsInfo>& info, const std::string& itemName
         if (save && success) {
             // The balance and the new units are one record: they are saved together or not at all.
             profile->SaveData();
-            if (Consts::PlayerData) Consts::PlayerData->SaveAsync();
+            if (Korvane::Core::DataEnvironment::Get().PlayerData) Korvane::Core::DataEnvironment::Get().PlayerData->SaveAsync();
         }
     }
     if (success && successFeedback) successFeedback();
@@ -137,7 +138,7 @@ bool UsableAmount(float v) {
 
 void Item::Init(std::string_view prefix, std::string_view amountSuffix, std::string_view currencySuffix,
                 ::Currency currency) {
-    engine::DataTableStore* store = Consts::GameData;
+    engine::DataTableStore* store = Korvane::Core::DataEnvironment::Get().GameData;
     const char* table = GameData_KEYS::boosters::TableName;
     if (!store || !store->EntryExists(table, id)) {
         engine::Log::Warning("[Item] Dont exist " + id + " on table " + table);

@@ -2,6 +2,7 @@
 
 #include "boot/Consts.h"
 #include "data/CasinoData.h"
+#include "data/DataEnvironment.h"
 #include "data/GameData_KEYS.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataTableStore.h"
@@ -109,7 +110,7 @@ const char* MatchDetails::RuleName(GameRule rule) {
 }
 
 void MatchDetails::Init(const std::shared_ptr<CasinoData>& casino, std::string_view levelID) {
-    Init(casino, levelID, Consts::GameData);
+    Init(casino, levelID, Korvane::Core::DataEnvironment::Get().GameData);
 }
 
 void MatchDetails::Init(const std::shared_ptr<CasinoData>& casino, std::string_view levelID,

@@ -1,6 +1,7 @@
 #include "boot/Consts.h"
 #include "data/CostsInfo.h"
 #include "data/CueData.h"
+#include "data/DataEnvironment.h"
 #include "data/GameDataBase.h"
 #include "data/PlayerData.h"
 #include "data/PlayerData_KEYS.h"
@@ -96,7 +97,7 @@ bool PlayerData::PurchaseCue(const std::string& id, int32_t chipsCost, ::Currenc
         return false;
     }
     if (equip) {
-        for (const CueData& cue : PurchasedCues(Consts::GameData))
+        for (const CueData& cue : PurchasedCues(DataEnvironment::Get().GameData))
             if (cue.ID == id) {
                 Equip(cue, true);
                 break;
@@ -149,7 +150,7 @@ bool PlayerData::ChangeCardBoosterValue(const std::string& id, int32_t quantity,
 }
 
 std::vector<CueData> PlayerData::PurchasedCues(engine::DataTableStore* gameData) {
-    if (!gameData) gameData = Consts::GameData;
+    if (!gameData) gameData = DataEnvironment::Get().GameData;
     std::vector<CueData> list;
     const engine::DataTable* cues = m_data ? m_data->Table(kCues) : nullptr;
     if (!cues || !gameData) return list;

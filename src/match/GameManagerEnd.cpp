@@ -4,6 +4,7 @@
 #include "boot/MenuControllerGenerator.h"
 #include "data/Chalk.h"
 #include "data/CueData.h"
+#include "data/DataEnvironment.h"
 #include "data/PlayerData.h"
 #include "data/Profile.h"
 #include "engine/core/Log.h"
@@ -163,7 +164,7 @@ void GameManager::GameFinished(bool isWinner, int, bool forfeit, int matchExp) {
     }
     RemoveRewardedCue();
     onGameEnd.Fire(isWinner);
-    if (Consts::PlayerData) Consts::PlayerData->SaveAsync();
+    if (Korvane::Core::DataEnvironment::Get().PlayerData) Korvane::Core::DataEnvironment::Get().PlayerData->SaveAsync();
     if (profile) profile->SaveData();
 }
 

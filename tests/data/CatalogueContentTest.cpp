@@ -57,7 +57,7 @@ class CatalogueContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shipped.LoadFrom(Korvane::Core::ShippedTables::PathOf("gamedata.db")));
-        Consts::GameData = &shipped;
+        Korvane::Core::DataEnvironment::Get().GameData = &shipped;
         db = CatalogueLoader::LoadFile(engine::ApplicationInfo::Get().assetsPath + "/" + GameDataBase::ASSET_PATH);
         db.Init();
         const auto* levels = shipped.Table(GameData_KEYS::levels::TableName);
@@ -65,7 +65,7 @@ protected:
         for (size_t i = 0; i < levels->Count(); ++i)
             levelIds.push_back(levels->KeyAt(i));
     }
-    void TearDown() override { Consts::GameData = nullptr; }
+    void TearDown() override { Korvane::Core::DataEnvironment::Get().GameData = nullptr; }
 
     std::vector<const MatchCardData*> AllCards() const {
         std::vector<const MatchCardData*> all;

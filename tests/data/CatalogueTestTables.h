@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boot/Consts.h"
+#include "data/DataEnvironment.h"
 #include "engine/storage/DataTableStore.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,15 @@ namespace cataloguetest {
 class TablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previousStore = Consts::GameData;
-        m_previousMin = Consts::MinStats;
-        m_previousMax = Consts::MaxStats;
-        Consts::GameData = &store;
+        m_previousStore = Korvane::Core::DataEnvironment::Get().GameData;
+        m_previousMin = Korvane::Core::DataEnvironment::Get().MinStats;
+        m_previousMax = Korvane::Core::DataEnvironment::Get().MaxStats;
+        Korvane::Core::DataEnvironment::Get().GameData = &store;
     }
     void TearDown() override {
-        Consts::GameData = m_previousStore;
-        Consts::MinStats = m_previousMin;
-        Consts::MaxStats = m_previousMax;
+        Korvane::Core::DataEnvironment::Get().GameData = m_previousStore;
+        Korvane::Core::DataEnvironment::Get().MinStats = m_previousMin;
+        Korvane::Core::DataEnvironment::Get().MaxStats = m_previousMax;
     }
 
     void Import(const std::string& table, const std::string& text) {

@@ -81,8 +81,6 @@ protected:
         Korvane::Core::PlayerData::DestroyInstance();
         Korvane::Core::GameData::DestroyInstance();
         Korvane::Core::DataEnvironment::Get() = {};
-        Consts::GameData = nullptr;
-        Consts::PlayerData = nullptr;
         Consts::gameDB = nullptr;
         Plimber::Game::GameValues::ClearForTests();
         Plimber::Game::GameAchievements::ClearForTests();
@@ -91,11 +89,9 @@ protected:
     }
 
     void Bind() {
-        Consts::GameData = &gameStore;
-        Consts::PlayerData = playerStore.get();
         auto& env = Korvane::Core::DataEnvironment::Get();
-        env.gameDataStore = [this] { return &gameStore; };
-        env.playerDataStore = [this] { return playerStore.get(); };
+        env.GameData = &gameStore;
+        env.PlayerData = playerStore.get();
     }
 
     static void DefineCounters() {

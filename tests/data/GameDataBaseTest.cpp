@@ -1,5 +1,6 @@
 #include "data/GameDataBase.h"
 #include "CatalogueTestTables.h"
+#include "data/DataEnvironment.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -147,15 +148,15 @@ TEST_F(GameDataBaseTest, CueStatBoundsComeFromLegendaryAtTopAndCommonAtZero) {
                         "DB_FIELD_TYPES,FloatType,FloatType,FloatType\n"
                         "legendary,10,7,0.3\ncommon,6,6,0.5\n");
     db.Init();
-    EXPECT_FLOAT_EQ(Consts::MaxStats.power, 7.0f + 0.3f * 10.0f);
-    EXPECT_FLOAT_EQ(Consts::MinStats.power, 6.0f);
+    EXPECT_FLOAT_EQ(Korvane::Core::DataEnvironment::Get().MaxStats.power, 7.0f + 0.3f * 10.0f);
+    EXPECT_FLOAT_EQ(Korvane::Core::DataEnvironment::Get().MinStats.power, 6.0f);
 }
 
 TEST_F(GameDataBaseTest, NoCommonRowKeepsTheLowerBound) {
     Import("cue_stats", "DB_FIELD_NAMES,max_level,base_power\nDB_FIELD_TYPES,FloatType,FloatType\nlegendary,10,7\n");
-    Consts::MinStats = CueStats::Stats(1.5f, 2.5f, 3.5f, 4.5f);
+    Korvane::Core::DataEnvironment::Get().MinStats = CueStats::Stats(1.5f, 2.5f, 3.5f, 4.5f);
     db.Init();
-    EXPECT_EQ(Consts::MinStats, CueStats::Stats(1.5f, 2.5f, 3.5f, 4.5f));
+    EXPECT_EQ(Korvane::Core::DataEnvironment::Get().MinStats, CueStats::Stats(1.5f, 2.5f, 3.5f, 4.5f));
 }
 
 TEST_F(GameDataBaseTest, ItemsAreChalksThenBoostersThenPacksAndInitialisedFromTheirRows) {
@@ -182,8 +183,8 @@ namespace {
 
 TEST(LoadDataBase, TheShippedAssetOnceWithTheStoresStartUpBound) {
     engine::DataTableStore game, player;
-    Consts::GameData = &game;
-    Consts::PlayerData = &player;
+    Korvane::Core::DataEnvironment::Get().GameData = &game;
+    Korvane::Core::DataEnvironment::Get().PlayerData = &player;
     const int tables = Consts::tablesCount;
     Consts::tablesCount = 0;
     GameDataBase* asset = GameDataBase::LoadDataBase();
@@ -191,13 +192,13 @@ TEST(LoadDataBase, TheShippedAssetOnceWithTheStoresStartUpBound) {
     EXPECT_EQ(GameDataBase::LoadDataBase(), asset);
     EXPECT_EQ(Consts::tablesCount, static_cast<int>(asset->m_tables.size()));
     EXPECT_GE(Consts::tablesCount, 3);
-    EXPECT_EQ(Consts::GameData, &game);
-    EXPECT_EQ(Consts::PlayerData, &player);
+    EXPECT_EQ(Korvane::Core::DataEnvironment::Get().GameData, &game);
+    EXPECT_EQ(Korvane::Core::DataEnvironment::Get().PlayerData, &player);
     EXPECT_EQ(asset->GameData()->fileName(), "gamedata.db");
     EXPECT_EQ(asset->PlayerData()->fileName(), "playerdata.db");
     Consts::tablesCount = tables;
-    Consts::GameData = nullptr;
-    Consts::PlayerData = nullptr;
+    Korvane::Core::DataEnvironment::Get().GameData = nullptr;
+    Korvane::Core::DataEnvironment::Get().PlayerData = nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "EconomyFixture.h"
 
+#include "data/DataEnvironment.h"
 #include "data/ItemReward.h"
 #include "data/PlayerData_KEYS.h"
 #include "engine/core/Log.h"
@@ -51,7 +52,7 @@ TEST_F(ItemTest, PacksComeFromTheBoostersTable) {
         engine::DataTableStore store;
         for (const auto& [column, value] : c.cells)
             store.Add("boosters", "probe", column, value);
-        Consts::GameData = &store;
+        Korvane::Core::DataEnvironment::Get().GameData = &store;
         Item item("PROBE", Costs());
         item.id = "probe";
         item.Init();
@@ -61,7 +62,7 @@ TEST_F(ItemTest, PacksComeFromTheBoostersTable) {
             EXPECT_FALSE(item.cost.Contains(pack)) << c.what << " " << pack;
         EXPECT_TRUE(item.cost.Contains("default")) << c.what;
     }
-    Consts::GameData = &gameStore;
+    Korvane::Core::DataEnvironment::Get().GameData = &gameStore;
 }
 
 TEST_F(ItemTest, AnItemWithoutARowKeepsItsPrices) {

@@ -164,7 +164,7 @@ TEST_F(TablesTest, LoadRoutinesCallOnLoadOnce) {
     Ship("g.db", 10);
     Ship("p.db", 11);
     DataTableStore game("g.db"), player("p.db");
-    DataEnvironment::Get().gameDataStore = [&] { return &game; };
+    DataEnvironment::Get().GameData = &game;
     int gameLoads = 0, playerLoads = 0;
     auto a = h.engine().StartRoutine(GameData::Load([&] { ++gameLoads; }));
     auto b = h.engine().StartRoutine(PlayerData::Load(&player, &game, [&] { ++playerLoads; }));

@@ -31,11 +31,11 @@ namespace {
 struct ShippedCatalogue {
     ShippedCatalogue() {
         loaded = shipped.LoadFrom(Korvane::Core::ShippedTables::PathOf("gamedata.db"));
-        Consts::GameData = &shipped;
+        Korvane::Core::DataEnvironment::Get().GameData = &shipped;
         db = CatalogueLoader::LoadFile(engine::ApplicationInfo::Get().assetsPath + "/" + GameDataBase::ASSET_PATH);
         db.Init();
     }
-    ~ShippedCatalogue() { Consts::GameData = nullptr; }
+    ~ShippedCatalogue() { Korvane::Core::DataEnvironment::Get().GameData = nullptr; }
     bool loaded = false;
     engine::DataTableStore shipped;
     GameDataBase db;
