@@ -1,11 +1,14 @@
 #include "data/ProfileData.h"
 
+#include "boot/Consts.h"
+#include "data/GameMath.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "foundation/framework/SimpleAES.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace Pocketry::Old {
@@ -70,7 +73,65 @@ bool ReadText(const ordered_json& j, const char* name, std::string& out) {
     return true;
 }
 
+void Clamp(int32_t& value, int32_t lo, int32_t hi, const char* name) {
+    const int32_t clamped = std::clamp(value, lo, hi);
+    if (clamped == value) return;
+    engine::Log::Warning("[ProfileData] the saved " + std::string(name) + " " + std::to_string(value) +
+                         " is out of range; using " + std::to_string(clamped));
+    value = clamped;
+}
+
+// A hand-edited or damaged record must not reach the game with values it can't handle
+// (a level of -2e9 makes levelling up loop for seconds).
+void ClampToRange(ProfileData& p) {
+    Clamp(p.level, 1, Consts::MAX_PLAYER_LEVEL, "level");
+    for (auto& balance : p.currency)
+        Clamp(balance, 0, std::numeric_limits<int32_t>::max(), "balance");
+    Clamp(p.careerLvl, 0, std::numeric_limits<int32_t>::max(), "career level");
+    Clamp(p.tutorialStep, 0, std::numeric_limits<int32_t>::max(), "tutorial step");
+    Clamp(p.completeTutorialStep, -1, std::numeric_limits<int32_t>::max(), "completed tutorial step");
+    Clamp(p.equipedChalk, 0, std::numeric_limits<int32_t>::max(), "chalk index");
+    if (p.items)
+        for (auto& item : *p.items)
+            Clamp(item.quantity, 0, std::numeric_limits<int32_t>::max(), "item quantity");
+    const uint32_t lo = GameMath::TargetExp(p.level);
+    const uint32_t hi = p.level < Consts::MAX_PLAYER_LEVEL ? GameMath::TargetExp(p.level + 1) - 1
+                                                           : std::numeric_limits<uint32_t>::max();
+    if (p.exp < lo || p.exp > hi) {
+        const uint32_t clamped = std::clamp(p.exp, lo, hi);
+        engine::Log::Warning("[ProfileData] the saved experience " + std::to_string(p.exp) + " is outside level " +
+                             std::to_string(p.level) + "; using " + std::to_string(clamped));
+        p.exp = clamped;
+    }
+}
+
 } // namespace
+
+std::string ProfileData::BackupKey(int number) {
+    return number <= 1 ? std::string(BACKUP_KEY) : std::string(BACKUP_KEY) + "." + std::to_string(number);
+}
+
+std::string ProfileData::BackUp() {
+    auto& prefs = engine::PreferenceStore::Current();
+    if (!prefs.HasKey(PREF_KEY)) return {};
+    const std::string stored = prefs.GetString(PREF_KEY);
+    int last = prefs.GetInt(LAST_BACKUP_KEY, 0);
+    if (last <= 0) // backups made before the newest number was kept
+        for (int n = 1; n < MAX_BACKUPS; ++n)
+            if (prefs.HasKey(BackupKey(n))) last = n;
+    for (int n = last; n > 0 && n > last - MAX_BACKUPS; --n)
+        if (prefs.HasKey(BackupKey(n)) && prefs.GetString(BackupKey(n)) == stored) return BackupKey(n);
+    const int next = last + 1;
+    prefs.SetString(BackupKey(next), stored);
+    prefs.SetInt(LAST_BACKUP_KEY, next);
+    for (int n = next - MAX_BACKUPS; n > 0 && prefs.HasKey(BackupKey(n)); --n) {
+        prefs.DeleteKey(BackupKey(n));
+        engine::Log::Warning("[ProfileData] dropped the old profile backup '" + BackupKey(n) + "' (only the newest " +
+                             std::to_string(MAX_BACKUPS) + " are kept)");
+    }
+    prefs.Save();
+    return BackupKey(next);
+}
 
 std::string ProfileData::ToJson() const {
     ordered_json j;
@@ -139,6 +200,7 @@ std::optional<ProfileData> ProfileData::FromJson(const std::string& text, std::s
         error = "a member has the wrong type or is out of range";
         return std::nullopt;
     }
+    ClampToRange(p);
     return p;
 }
 
@@ -158,12 +220,7 @@ ProfileData ProfileData::Load() {
     } else {
         error = "no profile key";
     }
-    // Never overwrite an earlier backup: each unreadable text gets its own key.
-    std::string backupKey = BACKUP_KEY;
-    for (int n = 2; n <= 9 && prefs.HasKey(backupKey) && prefs.GetString(backupKey) != stored; ++n)
-        backupKey = std::string(BACKUP_KEY) + "." + std::to_string(n);
-    prefs.SetString(backupKey, stored);
-    prefs.Save();
+    const std::string backupKey = BackUp();
     engine::Log::Error("[ProfileData] the saved profile can't be read (" + error + "); kept in '" + backupKey +
                        "', starting a new profile");
     return ProfileData();

@@ -17,8 +17,11 @@ namespace Pocketry::Old {
 class ProfileData {
 public:
     static constexpr const char* PREF_KEY = "PDPK";
-    // Where a record that can't be read is kept before a fresh one is used.
+    // Where a record that can't be read is kept before a fresh one is used: the first backup is
+    // "PDPK.bak", the next ones "PDPK.bak.2", "PDPK.bak.3", ...; only the newest MAX_BACKUPS stay.
     static constexpr const char* BACKUP_KEY = "PDPK.bak";
+    static constexpr const char* LAST_BACKUP_KEY = "PDPK.bak.last";
+    static constexpr int MAX_BACKUPS = 10;
 
     struct ItemData {
         std::string name;
@@ -49,7 +52,13 @@ public:
     bool SaveLevels(std::vector<Korvane::Core::LevelData::Data> newLevels);
     bool Write() const;
 
+    // Copies the stored record text, if any, to a fresh backup name (a text already backed up is
+    // not copied again). Returns the backup's key, empty when nothing was stored.
+    static std::string BackUp();
+    static std::string BackupKey(int number);
+
     std::string ToJson() const;
+    // Values out of range (level, balances, counts, experience for the level) are clamped, with a log line.
     static std::optional<ProfileData> FromJson(const std::string& text, std::string& error);
 
     // The profile key text (`Consts::PDK`), bound at start-up; it is never logged.

@@ -71,7 +71,7 @@ TEST_F(ProfileDataTest, SaveThenLoadGivesEveryFieldBack) {
     p.currency = {1234, 56};
     p.chatData = {1};
     p.equipedChalk = 2;
-    p.level = 17;
+    p.level = 100; // the top level: any experience total is in its range
     p.exp = 4000000000u;
     p.careerLvl = 9;
     p.tutorialStep = 4;
@@ -91,7 +91,7 @@ TEST_F(ProfileDataTest, SaveThenLoadGivesEveryFieldBack) {
     EXPECT_EQ(q.currency, p.currency);
     EXPECT_EQ(q.chatData, p.chatData);
     EXPECT_EQ(q.equipedChalk, 2);
-    EXPECT_EQ(q.level, 17);
+    EXPECT_EQ(q.level, 100);
     EXPECT_EQ(q.exp, 4000000000u);
     EXPECT_EQ(q.careerLvl, 9);
     EXPECT_EQ(q.tutorialStep, 4);
@@ -151,6 +151,81 @@ TEST_F(ProfileDataTest, UnreadableRecordsAreBackedUpBeforeAFreshStart) {
     h.prefs().SetString("PDPK", good);
     EXPECT_FALSE(saved.Write());
     EXPECT_EQ(h.prefs().GetString("PDPK"), good);
+}
+
+TEST_F(ProfileDataTest, EachBackupGetsAFreshNameAndOnlyTheNewestTenStay) {
+    auto& prefs = h.prefs();
+    engine::LogCapture log;
+    for (int i = 1; i <= 12; ++i) {
+        prefs.SetString("PDPK", "unreadable " + std::to_string(i));
+        ProfileData::Load();
+    }
+    EXPECT_FALSE(prefs.HasKey("PDPK.bak"));
+    EXPECT_FALSE(prefs.HasKey("PDPK.bak.2"));
+    for (int i = 3; i <= 12; ++i)
+        EXPECT_EQ(prefs.GetString(ProfileData::BackupKey(i)), "unreadable " + std::to_string(i)) << i;
+    EXPECT_EQ(log.Count("dropped the old profile backup"), 2);
+    // The same text unreadable again is not copied a second time.
+    prefs.SetString("PDPK", "unreadable 12");
+    ProfileData::Load();
+    EXPECT_FALSE(prefs.HasKey("PDPK.bak.13"));
+
+    // Backups from before the newest number was kept: the next one follows them.
+    prefs.DeleteAll();
+    for (int i = 1; i <= 9; ++i)
+        prefs.SetString(ProfileData::BackupKey(i), "old " + std::to_string(i));
+    prefs.SetString("PDPK", "new 10");
+    ProfileData::Load();
+    prefs.SetString("PDPK", "new 11");
+    ProfileData::Load();
+    EXPECT_EQ(prefs.GetString("PDPK.bak.9"), "old 9");
+    EXPECT_EQ(prefs.GetString("PDPK.bak.10"), "new 10");
+    EXPECT_EQ(prefs.GetString("PDPK.bak.11"), "new 11");
+    EXPECT_FALSE(prefs.HasKey("PDPK.bak"));
+    EXPECT_EQ(prefs.GetString("PDPK.bak.2"), "old 2");
+}
+
+TEST_F(ProfileDataTest, ValuesOutOfRangeAreClampedWithALogLine) {
+    struct Case {
+        const char* json;
+        int32_t level;
+        uint32_t exp;
+        std::vector<int32_t> currency;
+        int32_t career, tutorial, completed, item;
+        const char* log; // "" when nothing is out of range
+    };
+    const Case cases[] = {
+        {R"({"level":7,"exp":200,"currency":[5,6]})", 7, 200, {5, 6}, 0, 0, -1, 1, ""},
+        {R"({"level":-2000000000,"exp":0})", 1, 0, {250, 50}, 0, 0, -1, 1, "saved level -2000000000"},
+        {R"({"level":2000000000,"exp":4000000000})", 100, 4000000000u, {250, 50}, 0, 0, -1, 1, "saved level"},
+        {R"({"level":5,"exp":3})", 5, 62, {250, 50}, 0, 0, -1, 1, "experience 3 is outside level 5"},
+        {R"({"level":5,"exp":100000})", 5, 107, {250, 50}, 0, 0, -1, 1, "outside level 5"},
+        {R"({"currency":[-100,7]})", 1, 0, {0, 7}, 0, 0, -1, 1, "balance -100"},
+        {R"({"careerLvl":-3,"tutorialStep":-1,"completeTutorialStep":-9})", 1, 0, {250, 50}, 0, 0, -1, 1,
+         "career level -3"},
+        {R"({"items":[{"name":"chalk","quantity":-4}]})", 1, 0, {250, 50}, 0, 0, -1, 0, "item quantity -4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine::LogCapture log;
+        std::string error;
+        auto p = ProfileData::FromJson(c.json, error);
+        ASSERT_TRUE(p.has_value()) << error;
+        EXPECT_EQ(p->level, c.level);
+        EXPECT_EQ(p->exp, c.exp);
+        EXPECT_EQ(p->currency, c.currency);
+        EXPECT_EQ(p->careerLvl, c.career);
+        EXPECT_EQ(p->tutorialStep, c.tutorial);
+        EXPECT_EQ(p->completeTutorialStep, c.completed);
+        if (p->items) {
+            EXPECT_EQ(p->items->at(0).quantity, c.item);
+        }
+        if (*c.log) {
+            EXPECT_TRUE(log.Contains(c.log)) << log.Text();
+        } else {
+            EXPECT_FALSE(log.Contains("[ProfileData]")) << log.Text();
+        }
+    }
 }
 
 TEST(LevelData, ParametersByLevel) {

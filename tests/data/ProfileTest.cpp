@@ -220,7 +220,7 @@ TEST_F(ProfileTest, EveryChangeSurvivesARestart) {
     profile().AddCurrency(Currency::Gold, 5000, false, false, "", false);
     ASSERT_TRUE(profile().ChargeCurrency(Currency::Gem, 20, false, ""));
     profile().level(7);
-    profile().exp(400);
+    profile().exp(200); // inside level 7
     profile().careerLevelsComplete(5);
     profile().tutorialStep(3);
     profile().AddChatPack(false, {1, 4});
@@ -240,7 +240,7 @@ TEST_F(ProfileTest, EveryChangeSurvivesARestart) {
     EXPECT_EQ(profile().GetCurrency(Currency::Gold), gold);
     EXPECT_EQ(profile().GetCurrency(Currency::Gem), 30);
     EXPECT_EQ(profile().level(), 7);
-    EXPECT_EQ(profile().exp(), 400u);
+    EXPECT_EQ(profile().exp(), 200u);
     EXPECT_EQ(profile().careerLevelsComplete(), 5);
     EXPECT_EQ(profile().tutorialStep(), 3);
     EXPECT_TRUE(profile().HasChatPack(4));
