@@ -4,6 +4,8 @@
 #include "engine/core/Routine.h"
 #include "engine/storage/CsvTableText.h"
 #include "engine/storage/DataTable.h"
+#include "engine/storage/SavePart.h"
+#include "engine/storage/StorageFault.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -15,6 +17,8 @@
 #include <thread>
 
 namespace engine {
+
+class SaveFile;
 
 // The outcome of one asynchronous save, readable from the main thread.
 class SaveTicket {
@@ -32,13 +36,25 @@ private:
 };
 
 // A store of named tables of ordered entries with typed cells, kept in memory and saved to a
-// SQLite file in the data folder (the working copy). All access is on the main thread; the
-// asynchronous load reads on a worker and the asynchronous save writes a snapshot on the store's
-// single writer thread.
-class DataTableStore {
+// SQLite file in the data folder (the working copy), or kept in the player's single save
+// (attached), where its saves go with the game operation that is open. All access is on the main
+// thread; the asynchronous load reads on a worker and the asynchronous save writes a snapshot on
+// the store's single writer thread (attached, both run on the main thread: the save is one file).
+class DataTableStore : public SavePart {
 public:
     explicit DataTableStore(std::string fileName = {});
-    ~DataTableStore(); // waits for a save in flight
+    ~DataTableStore() override; // waits for a save in flight
+
+    // Keeps the tables in that save from now on (read at once when it is loaded).
+    void AttachTo(SaveFile& save);
+    bool attached() const { return m_save != nullptr; }
+    // Whether the file (or the save) held tables when it was last read.
+    bool hadSavedTables() const { return m_hadSavedTables; }
+    // Why the last load failed (None after a good one).
+    StorageFault lastLoadFault() const { return m_loadFault; }
+    // A copy to fall back to when neither the working copy nor its last good copy can be read
+    // (the shipped game data): the session goes on with it and it becomes the working copy.
+    void SetShippedCopy(std::string path) { m_shippedCopy = std::move(path); }
     DataTableStore(const DataTableStore&) = delete;
     DataTableStore& operator=(const DataTableStore&) = delete;
 
@@ -46,7 +62,8 @@ public:
     void SetFileName(std::string fileName) { m_fileName = std::move(fileName); }
     // The working copy of a file name: inside the app's data folder.
     static std::string WorkingCopyPath(std::string_view fileName);
-    std::string DataPath() const { return WorkingCopyPath(m_fileName); }
+    // Attached, the save's own path.
+    std::string DataPath() const;
 
     // Typed cells. A read asks for a kind; a cell of another kind reads as nothing.
     // With addIfMissing, a column missing from an existing entry is added holding the kind's zero value.
@@ -68,9 +85,11 @@ public:
     TableSet& tables() { return m_tables; }
     void Clear() { m_tables.Clear(); }
 
-    // Loads the working copy, once the saves already requested are on disk. A file that can't be
-    // read is moved aside to "<path>.corrupt" and the last good copy ("<path>.bak", kept at every
-    // good load) is restored in its place; false when nothing could be read (the tables are then empty).
+    // Loads the working copy, once the saves already requested are on disk. Only a damaged file is
+    // moved aside (to a fresh numbered "<path>.corrupt.<n>") and the last good copy ("<path>.bak",
+    // kept at every load that passed the integrity check) is restored in its place; a missing file
+    // is restored from that copy too. A lock, a permission or an I/O error keep the file, and saves
+    // to it are refused until a load succeeds. False when nothing could be read.
     bool Load();
     // Reads another file (a shipped copy) as it is: no backup, nothing moved.
     bool LoadFrom(const std::string& path);
@@ -91,6 +110,15 @@ public:
 
     CsvImportResult ImportCsv(std::string_view table, std::string_view text, const CsvImportOptions& options = {});
 
+    bool ReadSaved(SqliteDatabase& db) override;
+    bool HasChanges() const override { return m_dirty; }
+    bool WriteChanges(SqliteDatabase& db, std::string& error) override;
+    void ChangesWritten() override { m_dirty = false; }
+    void MarkAllChanged() override { m_dirty = true; }
+    void TakeSnapshot() override;
+    void RestoreSnapshot() override;
+    void DropSnapshot() override { m_snapshot.reset(); }
+
 private:
     struct Snapshot {
         TableSet tables;
@@ -100,10 +128,23 @@ private:
     };
     bool WriteNow(const TableSet& tables, const std::string& path, uint64_t generation);
     void WriterLoop();
-    static bool ReadWithFallback(const std::string& path, TableSet& out);
+    struct LoadOutcome {
+        bool ok = false;
+        StorageFault fault = StorageFault::None;
+    };
+    static LoadOutcome ReadWithFallback(const std::string& path, const std::string& shipped, TableSet& out);
+    bool SaveAttached();
 
     std::string m_fileName;
     TableSet m_tables;
+    SaveFile* m_save = nullptr;
+    bool m_dirty = false;
+    bool m_hadSavedTables = false;
+    std::unique_ptr<TableSet> m_snapshot;
+    bool m_snapshotDirty = false;
+    std::string m_shippedCopy;
+    StorageFault m_loadFault = StorageFault::None; // main thread
+    std::atomic<bool> m_refuseWrites{false};       // the working copy was not read: never write over it
 
     std::mutex m_fileMutex; // held while the file is written: one writer per store
     std::mutex m_queueMutex;

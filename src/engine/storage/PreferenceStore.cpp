@@ -1,51 +1,60 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include "engine/core/Log.h"
-
-#include <cstdio>
-#include <filesystem>
+#include "engine/storage/SaveFile.h"
+#include "engine/storage/SqliteDatabase.h"
 
 namespace engine {
 namespace {
 PreferenceStore* g_bound = nullptr;
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
-                                "ival INTEGER, fval REAL, tval TEXT);";
 } // namespace
 
+PreferenceStore::PreferenceStore() = default;
+
+PreferenceStore::~PreferenceStore() {
+    if (g_bound == this) g_bound = nullptr;
+    if (m_save && !m_own) m_save->Detach(*this);
+}
+
 bool PreferenceStore::Open(const std::string& path) {
+    if (m_save && !m_own) m_save->Detach(*this);
+    m_own.reset();
+    m_save = nullptr;
     m_values.clear();
-    m_healthy = true;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (m_db.Open(path) && m_db.Exec(kSchema) && LoadAll()) return true;
-    m_db.Close();
-    m_values.clear();
-    if (std::filesystem::exists(path, ec)) {
-        std::filesystem::rename(path, path + ".corrupt", ec);
-        if (ec) {
-            // Never delete what can't be set aside: it may be the player's only copy.
-            Log::Error("[PreferenceStore] '" + path + "' is unreadable and can't be moved aside (" + ec.message() +
-                       "); preferences stay in memory");
-            OpenInMemory();
-            return false;
-        }
-        Log::Error("[PreferenceStore] '" + path + "' is unreadable; kept as '" + path + ".corrupt', starting afresh");
-    }
-    SqliteDatabase::RemoveFiles(path);
-    if (m_db.Open(path) && m_db.Exec(kSchema)) return true;
-    Log::Error("[PreferenceStore] can't create '" + path + "'; preferences stay in memory");
-    OpenInMemory();
-    return false;
+    m_changed.clear();
+    m_clearAll = false;
+    m_memoryOnly = false;
+    m_own = std::make_unique<SaveFile>();
+    // The own save's stores are unused; this store takes the save's preference role.
+    m_own->Detach(m_own->Preferences());
+    AttachTo(*m_own);
+    return m_own->Open(path);
 }
 
 void PreferenceStore::OpenInMemory() {
+    if (m_save && !m_own) m_save->Detach(*this);
+    m_own.reset();
+    m_save = nullptr;
+    m_memoryOnly = true;
     m_values.clear();
-    m_db.Open(":memory:");
-    m_db.Exec(kSchema);
+    m_changed.clear();
+    m_clearAll = false;
 }
 
-bool PreferenceStore::LoadAll() {
-    SqliteStatement st(m_db.Handle(), "SELECT key, kind, ival, fval, tval FROM prefs;");
+void PreferenceStore::AttachTo(SaveFile& save) {
+    m_save = &save;
+    m_memoryOnly = false;
+    save.Attach(*this);
+}
+
+bool PreferenceStore::ReadSaved(SqliteDatabase& db) {
+    m_values.clear();
+    m_changed.clear();
+    m_clearAll = false;
+    SqliteStatement exists(db.Handle(), "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='prefs';");
+    if (!exists.Ok() || exists.Step() != SQLITE_ROW) return false;
+    if (exists.ColumnInt(0) == 0) return true;
+    SqliteStatement st(db.Handle(), "SELECT key, kind, ival, fval, tval FROM prefs;");
     if (!st.Ok()) return false;
     int rc;
     while ((rc = st.Step()) == SQLITE_ROW) {
@@ -65,31 +74,90 @@ bool PreferenceStore::LoadAll() {
     return rc == SQLITE_DONE;
 }
 
-void PreferenceStore::Write(std::string_view key, const Value& value) {
-    m_values[std::string(key)] = value;
-    if (!m_db.IsOpen()) return;
-    SqliteStatement st(m_db.Handle(),
-                       "INSERT INTO prefs (key, kind, ival, fval, tval) VALUES (?1, ?2, ?3, ?4, ?5) "
-                       "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, ival=excluded.ival, fval=excluded.fval, "
-                       "tval=excluded.tval;");
-    st.Bind(1, key).Bind(2, static_cast<long long>(value.index()));
-    if (auto* i = std::get_if<int>(&value)) st.Bind(3, static_cast<long long>(*i));
-    if (auto* f = std::get_if<float>(&value)) st.Bind(4, static_cast<double>(*f));
-    if (auto* s = std::get_if<std::string>(&value)) st.Bind(5, *s);
-    if (st.Step() != SQLITE_DONE) {
-        m_healthy = false;
-        Log::Error("[PreferenceStore] writing '" + std::string(key) + "' failed: " + m_db.LastError());
+bool PreferenceStore::WriteChanges(SqliteDatabase& db, std::string& error) {
+    if (!db.Exec(SCHEMA) || (m_clearAll && !db.Exec("DELETE FROM prefs;"))) {
+        error = db.LastError();
+        return false;
     }
+    SqliteStatement upsert(db.Handle(), "INSERT INTO prefs (key, kind, ival, fval, tval) VALUES (?1, ?2, ?3, ?4, ?5) "
+                                        "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, ival=excluded.ival, "
+                                        "fval=excluded.fval, tval=excluded.tval;");
+    SqliteStatement erase(db.Handle(), "DELETE FROM prefs WHERE key = ?1;");
+    if (!upsert.Ok() || !erase.Ok()) {
+        db.NoteResult(sqlite3_extended_errcode(db.Handle()));
+        error = db.LastError();
+        return false;
+    }
+    for (const std::string& key : m_changed) {
+        auto it = m_values.find(key);
+        SqliteStatement& st = it == m_values.end() ? erase : upsert;
+        st.Reset();
+        st.Bind(1, key);
+        if (it != m_values.end()) {
+            const Value& value = it->second;
+            st.Bind(2, static_cast<long long>(value.index()));
+            if (auto* i = std::get_if<int>(&value)) st.Bind(3, static_cast<long long>(*i));
+            if (auto* f = std::get_if<float>(&value)) st.Bind(4, static_cast<double>(*f));
+            if (auto* s = std::get_if<std::string>(&value)) st.Bind(5, *s);
+        }
+        const int rc = st.Step();
+        if (rc != SQLITE_DONE) {
+            db.NoteResult(sqlite3_extended_errcode(db.Handle()));
+            error = "writing '" + key + "': " + db.LastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PreferenceStore::ChangesWritten() {
+    m_changed.clear();
+    m_clearAll = false;
+}
+
+void PreferenceStore::MarkAllChanged() {
+    m_clearAll = true;
+    for (const auto& [key, value] : m_values)
+        m_changed.insert(key);
+}
+
+void PreferenceStore::TakeSnapshot() {
+    m_snapshot = std::make_unique<Held>(Held{m_values, m_changed, m_clearAll});
+}
+
+void PreferenceStore::RestoreSnapshot() {
+    if (!m_snapshot) return;
+    // Keys touched since stay marked: writing a key's current value again is always right.
+    std::set<std::string> touched = std::move(m_changed);
+    m_values = std::move(m_snapshot->values);
+    m_changed = std::move(m_snapshot->changed);
+    m_changed.insert(touched.begin(), touched.end());
+    m_clearAll = m_snapshot->clearAll || m_clearAll;
+    m_snapshot.reset();
+}
+
+void PreferenceStore::DropSnapshot() {
+    m_snapshot.reset();
+}
+
+void PreferenceStore::Changed() {
+    if (m_save) m_save->Changed();
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
-    Write(key, value);
+    m_values[std::string(key)] = value;
+    m_changed.insert(std::string(key));
+    Changed();
 }
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    Write(key, value);
+    m_values[std::string(key)] = value;
+    m_changed.insert(std::string(key));
+    Changed();
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, std::string(value));
+    m_values[std::string(key)] = std::string(value);
+    m_changed.insert(std::string(key));
+    Changed();
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -118,20 +186,25 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    m_values.erase(std::string(key));
-    if (!m_db.IsOpen()) return;
-    SqliteStatement st(m_db.Handle(), "DELETE FROM prefs WHERE key = ?1;");
-    st.Bind(1, key);
-    if (st.Step() != SQLITE_DONE) m_healthy = false;
+    if (m_values.erase(std::string(key)) == 0) return;
+    m_changed.insert(std::string(key));
+    Changed();
 }
 
 void PreferenceStore::DeleteAll() {
     m_values.clear();
-    if (m_db.IsOpen() && !m_db.Exec("DELETE FROM prefs;")) m_healthy = false;
+    m_changed.clear();
+    m_clearAll = true;
+    Changed();
 }
 
 bool PreferenceStore::Save() {
-    return m_db.IsOpen() && m_healthy;
+    if (m_memoryOnly) return true;
+    if (!m_save) return false;
+    if (m_save->InOperation()) return true;
+    // A write that failed earlier is tried again here.
+    if (HasChanges()) m_save->Changed();
+    return m_save->loaded() && m_save->healthy() && !HasChanges();
 }
 
 PreferenceStore& PreferenceStore::Current() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/storage/StorageFault.h"
+
 #include <sqlite3.h>
 
 #include <string>
@@ -16,8 +18,9 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Opens (creating) the file; on a file that isn't a database, logs and returns false.
-    bool Open(const std::string& path);
+    // Opens the file (creating it unless `create` is false); on failure logs and returns false,
+    // with LastFault telling a damaged file from a lock, a permission or a full disk.
+    bool Open(const std::string& path, bool create = true);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     sqlite3* Handle() const { return m_db; }
@@ -26,13 +29,24 @@ public:
     // Runs statements without parameters (schema, pragmas, transactions).
     bool Exec(std::string_view sql);
     std::string LastError() const;
+    // What the last failed call ran into (None after a success).
+    StorageFault LastFault() const { return m_fault; }
+    // Records the outcome of a statement run through this connection.
+    void NoteResult(int code);
+    // The full check (a quick check misses rows missing from indexes). None when the file is sound.
+    StorageFault IntegrityCheck();
 
     // Deletes the file and its journals.
     static void RemoveFiles(const std::string& path);
+    // How long a write waits for another process's lock before it gives up (tests shorten it).
+    static void SetBusyTimeoutMs(int ms);
 
 private:
+    void Fail(int code);
+
     sqlite3* m_db = nullptr;
     std::string m_path;
+    StorageFault m_fault = StorageFault::None;
 };
 
 // A prepared statement, finalised on destruction.

@@ -48,29 +48,64 @@ bool ReadCell(const SqliteStatement& st, CellValue& out) {
 
 } // namespace
 
-bool TableFile::Read(const std::string& path, TableSet& out, std::string& error) {
+bool TableFile::Read(const std::string& path, TableSet& out, std::string& error, StorageFault* fault) {
     out.Clear();
+    StorageFault ignored;
+    StorageFault& why = fault ? *fault : ignored;
+    why = StorageFault::None;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const auto status = std::filesystem::status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        why = ec == std::errc::permission_denied ? StorageFault::Permission : StorageFault::Io;
+        error = std::string("can't be reached: ") + DescribeFault(why);
+        return false;
+    }
+    if (!std::filesystem::exists(status)) {
         error = "no file";
+        why = StorageFault::Missing;
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "is not a file";
+        why = StorageFault::NotAFile;
         return false;
     }
     SqliteDatabase db;
-    if (!db.Open(path)) {
-        error = "not a database";
+    if (!db.Open(path, false)) {
+        why = db.LastFault();
+        error = std::string("can't be opened: ") + DescribeFault(why);
         return false;
     }
-    {
-        SqliteStatement check(db.Handle(), "PRAGMA quick_check;");
-        if (!check.Ok() || check.Step() != SQLITE_ROW || check.ColumnText(0) != "ok") {
-            error = "failed its integrity check";
-            return false;
-        }
+    if ((why = db.IntegrityCheck()) != StorageFault::None) {
+        error = why == StorageFault::Damage ? "failed its integrity check" : DescribeFault(why);
+        return false;
     }
+    if (!HasSchema(db)) {
+        // Empty or someone else's database: nothing of ours can be read from it.
+        error = "is not a table store";
+        why = db.LastFault() == StorageFault::None ? StorageFault::Damage : db.LastFault();
+        return false;
+    }
+    if (!ReadFrom(db, out, error)) {
+        why = db.LastFault() == StorageFault::None ? StorageFault::Damage : db.LastFault();
+        return false;
+    }
+    return true;
+}
+
+bool TableFile::HasSchema(SqliteDatabase& db) {
+    SqliteStatement st(db.Handle(), "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='store_cells';");
+    return st.Ok() && st.Step() == SQLITE_ROW && st.ColumnInt(0) > 0;
+}
+
+bool TableFile::ReadFrom(SqliteDatabase& db, TableSet& out, std::string& error) {
+    out.Clear();
+    const std::string& path = db.Path();
     SqliteStatement tables(db.Handle(), "SELECT name FROM store_tables ORDER BY ord;");
     SqliteStatement entries(db.Handle(), "SELECT tbl, entry FROM store_entries ORDER BY ord;");
     SqliteStatement cells(db.Handle(), "SELECT tbl, entry, col, kind, value FROM store_cells ORDER BY entry_ord, ord;");
     if (!tables.Ok() || !entries.Ok() || !cells.Ok()) {
+        db.NoteResult(sqlite3_extended_errcode(db.Handle()));
         error = "is not a table store (" + db.LastError() + ")";
         return false;
     }
@@ -78,12 +113,14 @@ bool TableFile::Read(const std::string& path, TableSet& out, std::string& error)
     while ((rc = tables.Step()) == SQLITE_ROW)
         out.GetOrAdd(tables.ColumnText(0));
     if (rc != SQLITE_DONE) {
+        db.NoteResult(sqlite3_extended_errcode(db.Handle()));
         error = "unreadable tables (" + db.LastError() + ")";
         return false;
     }
     while ((rc = entries.Step()) == SQLITE_ROW)
         out.GetOrAdd(entries.ColumnText(0)).GetOrAdd(entries.ColumnText(1));
     if (rc != SQLITE_DONE) {
+        db.NoteResult(sqlite3_extended_errcode(db.Handle()));
         error = "unreadable entries (" + db.LastError() + ")";
         return false;
     }
@@ -111,6 +148,7 @@ bool TableFile::Read(const std::string& path, TableSet& out, std::string& error)
         entry->Put(cells.ColumnText(2), std::move(value));
     }
     if (rc != SQLITE_DONE) {
+        db.NoteResult(sqlite3_extended_errcode(db.Handle()));
         error = "unreadable cells (" + db.LastError() + ")";
         out.Clear();
         return false;
@@ -121,24 +159,40 @@ bool TableFile::Read(const std::string& path, TableSet& out, std::string& error)
     return true;
 }
 
-bool TableFile::Write(const std::string& path, const TableSet& tables, std::string& error) {
+bool TableFile::Write(const std::string& path, const TableSet& tables, std::string& error, StorageFault* fault) {
+    StorageFault ignored;
+    StorageFault& why = fault ? *fault : ignored;
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     SqliteDatabase db;
-    if (!db.Open(path) || !db.Exec(kSchema)) {
-        error = "can't open for writing (" + db.LastError() + ")";
+    if (!db.Open(path)) {
+        why = db.LastFault();
+        error = std::string("can't open for writing: ") + DescribeFault(why);
         return false;
     }
     if (!db.Exec("BEGIN IMMEDIATE;")) {
+        why = db.LastFault();
         error = "can't begin (" + db.LastError() + ")";
         return false;
     }
-    auto fail = [&](const std::string& what) {
-        error = what + " (" + db.LastError() + ")";
+    if (!WriteTo(db, tables, error) || !db.Exec("COMMIT;")) {
+        why = db.LastFault();
+        if (error.empty()) error = "can't commit (" + db.LastError() + ")";
         db.Exec("ROLLBACK;");
         return false;
+    }
+    why = StorageFault::None;
+    return true;
+}
+
+bool TableFile::WriteTo(SqliteDatabase& db, const TableSet& tables, std::string& error) {
+    auto fail = [&](const std::string& what) {
+        db.NoteResult(sqlite3_extended_errcode(db.Handle()));
+        error = what + " (" + db.LastError() + ")";
+        return false;
     };
+    if (!db.Exec(kSchema)) return fail("can't make the tables");
     if (!db.Exec("DELETE FROM store_cells; DELETE FROM store_entries; DELETE FROM store_tables;"))
         return fail("can't clear");
     SqliteStatement insTable(db.Handle(), "INSERT INTO store_tables (name, ord) VALUES (?1, ?2);");
@@ -176,7 +230,6 @@ bool TableFile::Write(const std::string& path, const TableSet& tables, std::stri
             }
         }
     }
-    if (!db.Exec("COMMIT;")) return fail("can't commit");
     return true;
 }
 

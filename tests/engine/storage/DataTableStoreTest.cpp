@@ -148,14 +148,14 @@ TEST(DataTableStore, DamagedWorkingCopiesFallBackToTheLastGoodCopy) {
         LogCapture log;
         DataTableStore d("player.db");
         EXPECT_TRUE(d.Load());
-        EXPECT_TRUE(log.Contains("kept as '" + path + ".corrupt'"));
-        EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+        EXPECT_TRUE(log.Contains("kept as '" + path + ".corrupt.1'"));
+        EXPECT_TRUE(std::filesystem::exists(path + ".corrupt.1"));
         EXPECT_EQ(d.Get<int32_t>("cues", "starter", "Level"), 3);
         EXPECT_EQ(d.Get<int32_t>("big", "e199", "v"), 199);
         // The restored file is a sound store again.
         DataTableStore e("player.db");
         EXPECT_TRUE(e.Load());
-        std::filesystem::remove(path + ".corrupt");
+        std::filesystem::remove(path + ".corrupt.1");
     }
 }
 
@@ -167,7 +167,7 @@ TEST(DataTableStore, DamagedCopyWithoutBackupLoadsEmptyAndKeepsTheFile) {
     EXPECT_FALSE(a.Load());
     EXPECT_TRUE(log.Contains("no good copy"));
     EXPECT_EQ(a.tables().tables().size(), 0u);
-    EXPECT_EQ(ReadBytes(a.DataPath() + ".corrupt"), "SQLite format 3 but not really");
+    EXPECT_EQ(ReadBytes(a.DataPath() + ".corrupt.1"), "SQLite format 3 but not really");
     // A save over the moved file works.
     a.Add("t", "e", "c", int32_t{1});
     EXPECT_TRUE(a.Save());

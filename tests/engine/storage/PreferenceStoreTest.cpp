@@ -56,8 +56,8 @@ TEST(PreferenceStore, AFileThatIsNoStoreIsSetAsideAndAFreshStoreStarts) {
     LogCapture log;
     PreferenceStore s;
     EXPECT_TRUE(s.Open(path));
-    EXPECT_TRUE(log.Contains("[PreferenceStore] '" + path + "' is unreadable; kept as"));
-    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+    EXPECT_TRUE(log.Contains("[SaveFile] '" + path + "' is damaged; kept as '" + path + ".corrupt.1'"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt.1"));
     s.SetInt("a", 1);
     PreferenceStore reopened;
     ASSERT_TRUE(reopened.Open(path));
