@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "scenes/GameScene.h"
 #include "scenes/PracticeTable.h"
+#include "scenes/SceneLoaderScene.h"
 #include "scenes/TableLook.h"
 
 namespace scenes {
@@ -11,7 +12,7 @@ void RegisterAll() {
     auto& sm = engine::Engine::Current().scenes();
     // Build order: "Init" first, as the boot scene.
     sm.Register("Init", [](engine::Scene&) {});
-    sm.Register("SceneLoader", [](engine::Scene&) {});
+    sm.Register("SceneLoader", [](engine::Scene& scene) { SceneLoaderScene::Build(scene); });
     sm.Register("GameStart", [](engine::Scene&) {});
     sm.Register("Game", [](engine::Scene& scene) { PracticeTable::Build(scene); });
     // A racked table to look at; the app shows it in a window until the boot flow leads to a match.
