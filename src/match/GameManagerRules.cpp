@@ -101,8 +101,6 @@ bool GameManager::LegalForShooter(const BallController& ball, bool playerShoots)
     case GameRule::Standard:
         if (TableIsOpened) return !ball.IsBlack();
         return ball.ballType == (playerShoots ? ballType : Opposite(ballType));
-    case GameRule::NoGuideLine:
-        return !ball.IsBlack();
     default:
         return true;
     }
@@ -211,7 +209,11 @@ bool GameManager::PotOtherRules(HoleController* hole, BallController& ball, cons
                 ForceWin = player;
                 ForceLose = !player;
             }
-            if (gameRule == GameRule::Solo) {
+            if (gameRule == GameRule::Solo && !hole) {
+                // The glove's pot has no stroke, so no end of shot would ever come.
+                OtherBlackBallInHolle = player;
+                ActivateMenuButtons(true, true);
+            } else if (gameRule == GameRule::Solo) {
                 OtherBlackBallInHolle = player;
                 cue->OnEndShot.Add(
                     [this](const CueController::HitBallEvent&) {

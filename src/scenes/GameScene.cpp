@@ -7,6 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "match/MatchScene.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/TableBuilder.h"
@@ -38,6 +41,20 @@ void EnsureMenuController() {
     GameObject* controller = GameObject::Create("Controller");
     engine::DontDestroyOnLoad(controller);
     MenuControllerGenerator::SetController(controller->AddComponent<Rackline::CustomMenu::MenuController>());
+}
+
+// A red disc on the cloth at the pocket's mouth; the rules read its active flag, so it has no collider.
+GameObject* BuildForbiddenMarker(const TablePocket& pocket) {
+    if (!pocket.object) return nullptr;
+    auto mesh = engine::Mesh::Disc(0.5f, 32);
+    auto material =
+        std::make_shared<engine::Material>(engine::ShaderKind::Unlit, engine::Color(0.85f, 0.1f, 0.1f, 0.85f));
+    GameObject* marker = GameObject::Create("Forbidden", &pocket.object->transform());
+    marker->transform().SetPosition(pocket.mouthCenter + Vec3(0.0f, 0.005f, 0.0f));
+    marker->transform().SetLocalScale(Vec3(pocket.mouthWidth));
+    marker->AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    marker->SetActive(false);
+    return marker;
 }
 
 } // namespace
@@ -82,6 +99,7 @@ void GameScene::Build(const TableConfig& config) {
         hole->holeId = pocket.id;
         hole->nodes = pocket.nodes;
         hole->m_blockerObject = TableBuilder::BuildBlocker(pocket, config);
+        hole->m_forbiddenSprite = BuildForbiddenMarker(pocket);
         holes.push_back(hole);
     }
     // Only a match against the computer keeps them (TargetsAI removes itself otherwise).
@@ -104,6 +122,7 @@ void GameScene::Build(const TableConfig& config) {
     GameObject* pivot = GameObject::Create("CuePivot", &cueObject->transform());
     GameObject* cueModel = GameObject::Create("CueRotation", &pivot->transform());
     GameObject* ghost = GameObject::Create("CollisionSphere");
+    cue->ballAngularVelocityCurve = config.spinCurve;
     cue->cuePivot = &pivot->transform();
     cue->cueRotation = &cueModel->transform();
     cue->collisionSphere = &ghost->transform();

@@ -176,7 +176,9 @@ engine::Routine CueController::WaitWhenAllIsSleeping() {
             holder = holderRef.Get();
             referee = gameManager.Get();
             if (!holder || !referee) co_return;
-            if ((referee->isFirstShot && referee->FirstShotHitCount < 2) ||
+            // A scratch gives ball in hand on the break too, however many balls reached a cushion.
+            const bool cuePotted = referee->MainBallIsOut || referee->OtherMainBallIsOut;
+            if ((referee->isFirstShot && (referee->FirstShotHitCount < 2 || cuePotted)) ||
                 (referee->SetMoveInTable && !referee->isFirstShot)) {
                 // The incoming side gets ball in hand: the peer's own cue, or the local one.
                 if (isMyQueue && Online() && holder->opponentConnected)

@@ -104,6 +104,20 @@ TEST(PotCombo, LuckyPocketEdgeCases) {
     }
 }
 
+TEST(PotCombo, TheLuckyPocketNeverLandsOnAForbiddenPocket) {
+    ComboTable c([](ServerController& h) {
+        h.holeTypes = HolesTypes::Forbidden;
+        h.blockedHoles = {1, 2, 4, 5};
+    });
+    for (int n = 0; n < 40; ++n) {
+        c.combos->OnBallPotted(c.Hole(1), true);
+        if (n < 2) continue;
+        ASSERT_NE(c.combos->luckyHole(), nullptr);
+        const int id = c.combos->luckyHole()->HoleId();
+        EXPECT_TRUE(id == 3 || id == 6) << id;
+    }
+}
+
 TEST(PotCombo, AnInstantLuckyGrantIsUsedUnlessItCannotBe) {
     for (bool canUse : {true, false}) {
         ComboTable c;

@@ -205,6 +205,28 @@ TEST(OtherRules, WholeShots) {
              EXPECT_TRUE(t.holder->IsMyQueue);
              EXPECT_EQ(t.cue->MissCount, 1);
          }},
+        {"Simple: the black after a legal contact is an ordinary pot and keeps the turn", GameRule::Simple, {},
+         [](MatchTable& t) {
+             t.Lay(kCue, {{8, kNearPocket2}, {5, Vec3(5.0f, R, 0.0f)}});
+         },
+         kNearPocket2, 0.35f,
+         [](const MatchTable& t) {
+             EXPECT_TRUE(t.ball(8).BallIsOut);
+             EXPECT_TRUE(t.holder->IsMyQueue);
+             EXPECT_FALSE(t.holder->menuButtonsIsActive);
+         }},
+        {"NoGuideLine: the black after a legal contact keeps the turn", GameRule::NoGuideLine, {},
+         [](MatchTable& t) {
+             // The 3 is hit first and knocks the black in.
+             t.Lay(kCue, {{3, Vec3(0.0f, R, 4.0f)}, {8, Vec3(0.0f, R, 4.0f + 2.0f * R + 0.02f)},
+                          {5, Vec3(5.0f, R, 0.0f)}});
+         },
+         Vec3(0.0f, R, 4.0f), 0.45f,
+         [](const MatchTable& t) {
+             EXPECT_TRUE(t.ball(8).BallIsOut);
+             EXPECT_TRUE(t.holder->IsMyQueue);
+             EXPECT_FALSE(t.holder->menuButtonsIsActive);
+         }},
         {"NoGuideLine: no aim guide, the black first is illegal",
          GameRule::NoGuideLine,
          {},
@@ -219,6 +241,19 @@ TEST(OtherRules, WholeShots) {
              EXPECT_TRUE(t.cue->fsm->moveInTable());
          }},
     });
+}
+
+TEST(StandardRules, AScratchOnTheBreakGivesBallInHandWhateverTheCushionCount) {
+    MatchTable t([](ServerController& h) { h.hasDetails = true; });
+    ASSERT_NE(t.referee, nullptr);
+    ASSERT_TRUE(t.referee->isFirstShot);
+    t.referee->loseIfPotWhiteBall = false;
+    t.Lay(Vec3(0.0f, R, 6.2f), {{3, kAside}});
+    // As if the break had already driven three balls to the cushions.
+    t.referee->FirstShotHitCount = 3;
+    ASSERT_TRUE(t.Shoot(kPocket2, 0.3f));
+    EXPECT_FALSE(t.holder->IsMyQueue);
+    EXPECT_TRUE(t.cue->fsm->moveInTable());
 }
 
 TEST(ShotClock, RunningOutPassesTheTurnEachWay) {
@@ -243,6 +278,18 @@ TEST(PocketModifiers, ForbiddenPocketsLeaveTheOpenPocketsAndCarryNoPointLabel) {
     EXPECT_TRUE(t.referee->FindHoleById(2)->Forbidden);
     EXPECT_TRUE(t.referee->FindHoleById(5)->Forbidden);
     EXPECT_FALSE(t.referee->FindHoleById(1)->Forbidden);
+    // The marker is on the real table, so the open pockets leave them out.
+    for (int id : {2, 5}) {
+        const HoleController* hole = t.referee->FindHoleById(id);
+        ASSERT_NE(hole->m_forbiddenSprite, nullptr);
+        EXPECT_TRUE(hole->m_forbiddenSprite->activeInHierarchy());
+        EXPECT_TRUE(hole->IsForbiddden());
+    }
+    EXPECT_FALSE(t.referee->FindHoleById(1)->m_forbiddenSprite->activeSelf());
+    std::vector<int> open;
+    for (const HoleController* hole : t.referee->GetHoles(true))
+        open.push_back(hole->HoleId());
+    EXPECT_EQ(open, (std::vector<int>{1, 3, 4, 6}));
     EXPECT_EQ(t.referee->PointLabel(1), "3");
     EXPECT_EQ(t.referee->PointLabel(7), "");
 }
