@@ -87,7 +87,8 @@ void EventTracking::AdView(const std::string& ad_type, const std::string& ad_nam
 }
 
 void EventTracking::LevelRating(const std::string& level_name, bool liked) {
-    LogEvent("level_rating", {{"level_name", level_name}, {"value", std::string(liked ? "Yes" : "No")}, GetMatchGuid()});
+    LogEvent("level_rating",
+             {{"level_name", level_name}, {"value", std::string(liked ? "Yes" : "No")}, GetMatchGuid()});
 }
 
 EventTracking::Parameter EventTracking::GetBalanceParam() {
@@ -99,7 +100,7 @@ EventTracking::Parameter EventTracking::GetMatchGuid() {
     engine::DataTableStore* store = Korvane::Core::DataEnvironment::Get().PlayerStore();
     std::string guid;
     if (store)
-        guid = PlayerData::GetData<std::string>(store, Keys::TableName, kStatsGuidEntry, Keys::collumns::match_guid,
-                                                true);
+        guid =
+            PlayerData::GetData<std::string>(store, Keys::TableName, kStatsGuidEntry, Keys::collumns::match_guid, true);
     return {"level_id", guid};
 }

@@ -12,9 +12,10 @@
 // reported as revenue: the desktop build has no payment provider.
 //
 // How to bind: nothing to create. Start-up points the profile's hooks here:
-//   EconomyHooks::Get().currencyEarn  = [](auto kind, int n, auto src) { EventTracking::CurrencyEarn(std::string(kind), n, std::string(src)); };
-//   EconomyHooks::Get().currencySpend = [](auto kind, int n, auto item) { EventTracking::CurrencySpend(std::string(kind), n, std::string(item)); };
-//   EconomyHooks::Get().unlockCue     = [](auto id, auto mode) { EventTracking::UnlockCue(std::string(id), std::string(mode)); };
+//   EconomyHooks::Get().currencyEarn  = [](auto kind, int n, auto src) { EventTracking::CurrencyEarn(std::string(kind),
+//   n, std::string(src)); }; EconomyHooks::Get().currencySpend = [](auto kind, int n, auto item) {
+//   EventTracking::CurrencySpend(std::string(kind), n, std::string(item)); }; EconomyHooks::Get().unlockCue     =
+//   [](auto id, auto mode) { EventTracking::UnlockCue(std::string(id), std::string(mode)); };
 class EventTracking {
 public:
     using Parameter = engine::LocalAnalyticsService::Parameter;

@@ -40,11 +40,11 @@ NoticeBanner& NoticeBanner::Post(const std::string& title, const std::string& te
 void NoticeBanner::Awake() {
     auto* panel = ServiceUi::MakePanel("Notice", *this, Vec2(0.5f, 1.0f), Vec2(0.0f, kHeight), Vec2(kWidth, kHeight));
     m_panel = panel->rectTransform().parentRect();
-    auto* titleRect = ServiceUi::MakeRect("Title", *panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -10.0f),
-                                          Vec2(kWidth - 48.0f, 36.0f));
+    auto* titleRect =
+        ServiceUi::MakeRect("Title", *panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -10.0f), Vec2(kWidth - 48.0f, 36.0f));
     m_titleText = ServiceUi::MakeLabel("Text", *titleRect, "", 28.0f, true, ServiceUi::PRIMARY);
-    auto* bodyRect = ServiceUi::MakeRect("Body", *panel, Vec2(0.5f, 0.0f), Vec2(0.0f, 10.0f),
-                                         Vec2(kWidth - 48.0f, 40.0f));
+    auto* bodyRect =
+        ServiceUi::MakeRect("Body", *panel, Vec2(0.5f, 0.0f), Vec2(0.0f, 10.0f), Vec2(kWidth - 48.0f, 40.0f));
     m_bodyText = ServiceUi::MakeLabel("Text", *bodyRect, "", 18.0f, false, ServiceUi::BODY_TEXT);
     m_panel->gameObject().SetActive(false);
 }

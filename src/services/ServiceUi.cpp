@@ -30,7 +30,8 @@ ui::Image* ServiceUi::MakeImage(const std::string& name, Component& parent, Vec2
                                 Color color, const char* sprite) {
     auto* image = MakeRect(name, parent, anchor, position, size)->gameObject().AddComponent<ui::Image>();
     image->color = color;
-    if (sprite && image->SetSprite(sprite) && std::string(sprite) == "UI/Rounded") image->type = ui::Image::Type::Sliced;
+    if (sprite && image->SetSprite(sprite) && std::string(sprite) == "UI/Rounded")
+        image->type = ui::Image::Type::Sliced;
     return image;
 }
 

@@ -34,8 +34,8 @@ public:
     // A screen-space canvas at the 1280x720 reference, drawn above `sortOrder` others.
     static engine::ui::Canvas* MakeCanvas(const std::string& name, int sortOrder);
     // A rectangle anchored at `anchor` of its parent (0..1 each way), its pivot there too.
-    static engine::ui::RectTransform* MakeRect(const std::string& name, engine::Component& parent,
-                                               engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+    static engine::ui::RectTransform* MakeRect(const std::string& name, engine::Component& parent, engine::Vec2 anchor,
+                                               engine::Vec2 position, engine::Vec2 size);
     static engine::ui::Image* MakeImage(const std::string& name, engine::Component& parent, engine::Vec2 anchor,
                                         engine::Vec2 position, engine::Vec2 size, engine::Color color,
                                         const char* sprite = nullptr);

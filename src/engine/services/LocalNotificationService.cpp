@@ -52,7 +52,8 @@ std::vector<LocalNotificationService::Notification> Read(SqliteStatement& select
                        select.ColumnText(4), select.ColumnText(5), select.ColumnInt(6)});
     return out;
 }
-constexpr const char* kColumns = "SELECT id, channel, title, text, small_icon, large_icon, fire_time FROM notifications ";
+constexpr const char* kColumns =
+    "SELECT id, channel, title, text, small_icon, large_icon, fire_time FROM notifications ";
 } // namespace
 
 std::vector<LocalNotificationService::Notification> LocalNotificationService::TakeDue() {
