@@ -1,6 +1,7 @@
 #include "services/EventTracking.h"
 
 #include "data/DataEnvironment.h"
+#include "data/EconomyHooks.h"
 #include "data/PlayerData.h"
 #include "data/PlayerData_KEYS.h"
 #include "data/Profile.h"
@@ -89,6 +90,19 @@ void EventTracking::AdView(const std::string& ad_type, const std::string& ad_nam
 void EventTracking::LevelRating(const std::string& level_name, bool liked) {
     LogEvent("level_rating",
              {{"level_name", level_name}, {"value", std::string(liked ? "Yes" : "No")}, GetMatchGuid()});
+}
+
+void EventTracking::BindEconomyHooks() {
+    auto& hooks = EconomyHooks::Get();
+    hooks.currencyEarn = [](std::string_view kind, int amount, std::string_view source) {
+        CurrencyEarn(std::string(kind), amount, std::string(source));
+    };
+    hooks.currencySpend = [](std::string_view kind, int amount, std::string_view item) {
+        CurrencySpend(std::string(kind), amount, std::string(item));
+    };
+    hooks.unlockCue = [](std::string_view cueId, std::string_view mode) {
+        UnlockCue(std::string(cueId), std::string(mode));
+    };
 }
 
 EventTracking::Parameter EventTracking::GetBalanceParam() {

@@ -11,11 +11,8 @@
 // Events go to the local analytics stand-in (engine::LocalAnalyticsService); no purchase is ever
 // reported as revenue: the desktop build has no payment provider.
 //
-// How to bind: nothing to create. Start-up points the profile's hooks here:
-//   EconomyHooks::Get().currencyEarn  = [](auto kind, int n, auto src) { EventTracking::CurrencyEarn(std::string(kind),
-//   n, std::string(src)); }; EconomyHooks::Get().currencySpend = [](auto kind, int n, auto item) {
-//   EventTracking::CurrencySpend(std::string(kind), n, std::string(item)); }; EconomyHooks::Get().unlockCue     =
-//   [](auto id, auto mode) { EventTracking::UnlockCue(std::string(id), std::string(mode)); };
+// How to bind: at start-up call `EventTracking::BindEconomyHooks()` once, so the profile's credits,
+// charges and cue unlocks are reported.
 class EventTracking {
 public:
     using Parameter = engine::LocalAnalyticsService::Parameter;
@@ -38,6 +35,9 @@ public:
     static void UnlockCue(const std::string& id_cue, const std::string& unlock_mode);
     static void AdView(const std::string& ad_type, const std::string& ad_name, const std::string& ad_state);
     static void LevelRating(const std::string& level_name, bool liked);
+
+    // Points the profile's and the cues' report hooks (EconomyHooks) at the events below.
+    static void BindEconomyHooks();
 
     static Parameter GetBalanceParam();
     static Parameter GetMatchGuid();

@@ -2,6 +2,7 @@
 #include "ServicesFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiSystem.h"
 #include "services/AdPlaceholderScreen.h"
 #include "services/LocalAdNetwork.h"
 #include "services/NoticeBanner.h"
@@ -59,6 +60,41 @@ TEST_F(AdsManagerTest, AWatchedVideoPausesTheGameAndAnswersOnceAfterItsClose) {
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(AdStates(), std::vector<std::string>{"1"});
     EXPECT_EQ(Events()[0].parameters["ad_name"], "DOUBLE_REWARD");
+}
+
+TEST_F(AdsManagerTest, ThePlayersCloseButtonEndsTheVideoWithoutTheReward) {
+    auto& ui = h.engine().Service<engine::ui::UiSystem>();
+    ui.SetScreenSize(engine::Vec2(1280, 720));
+    Request();
+    h.StepFrames(2);
+    // Under the ad the game gets no touch; the button sits in the top-right corner.
+    EXPECT_NE(ui.Raycast(engine::Vec2(100, 100)), nullptr);
+    for (bool down : {true, false}) {
+        engine::ui::PointerState p;
+        p.position = engine::Vec2(1280 - 60, 720 - 60);
+        p.present = true;
+        p.held = down;
+        p.pressed = down;
+        p.released = !down;
+        ui.SetPointer(p);
+        h.StepFrames(1);
+    }
+    EXPECT_EQ(Screen(), nullptr);
+    Seconds(1.1);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(engine::Time::Get().timeScale, 1.0f);
+}
+
+TEST_F(AdsManagerTest, TheCountdownWaitsWhileTheAppIsPaused) {
+    Request();
+    Seconds(1.0);
+    h.engine().SetApplicationPaused(true);
+    Seconds(3.0);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_FALSE(Screen()->completed());
+    h.engine().SetApplicationPaused(false);
+    Seconds(2.5);
+    EXPECT_EQ(answers, std::vector<bool>{true});
 }
 
 TEST_F(AdsManagerTest, AVideoClosedEarlyAnswersFalseAfterTheGraceSecond) {

@@ -53,17 +53,17 @@ TEST_F(EventTrackingTest, EventsKeepTheirParametersInOrderWithTheBalanceLast) {
 }
 
 TEST_F(EventTrackingTest, ProfileCreditIsReportedWithTheBalanceBeforeIt) {
-    // Bound the way start-up binds it.
-    EconomyHooks::Get().currencyEarn = [](std::string_view kind, int amount, std::string_view source) {
-        EventTracking::CurrencyEarn(std::string(kind), amount, std::string(source));
-    };
+    EventTracking::BindEconomyHooks();
     Profile::instance().AddCurrency(Currency::Gold, 100, false, false, "ADVIEW", false);
     Profile::instance().AddCurrency(Currency::Gold, 100, false, false, "", false);
+    Profile::instance().ChargeCurrency(Currency::Gold, 50, false, "chalk_blue");
     EconomyHooks::Get() = {};
     const auto events = Events();
-    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events.size(), 2u) << "a credit without a reason tag is not reported";
     EXPECT_EQ(events[0].parameters["balance_soft"], "500");
-    EXPECT_EQ(Profile::instance().GetCurrency(Currency::Gold), 700);
+    EXPECT_EQ(events[1].name, "spend_virtual_currency");
+    EXPECT_EQ(events[1].parameters["item_name"], "chalk_blue");
+    EXPECT_EQ(events[1].parameters["balance_soft"], "650") << "a charge is reported after it";
 }
 
 TEST_F(EventTrackingTest, TutorialStepsAreReportedOnceEachAndOnlyUpwards) {

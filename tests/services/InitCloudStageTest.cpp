@@ -107,6 +107,35 @@ TEST_F(InitCloudStageTest, EachKeyMergesOrFailsOnItsOwn) {
     EXPECT_FALSE(store.EntryExists("levels", "32"));
 }
 
+TEST_F(InitCloudStageTest, LevelRowsThatCantBeReadAreSkippedAndTheRestMerge) {
+    store.Add("levels", "2", "formation", std::string("Ball (0)|0,0.35,0|1|0"));
+    store.Add("levels", "3", "blocked_holes", std::string("1|2"));
+    Remote({
+        {"levels", "DB_FIELD_NAMES,shots,blocked_holes,points_per_hole,formation||"
+                   "DB_FIELD_TYPES,IntType,StringType,StringType,StringType||"
+                   "1,7,3|4,,\"Ball (0)|-22.286,0.5,0|1|0#Ball (1)|0,0.5,0|1|0\"||"
+                   "2,8,,,\"Ball (0)|-22.286,0.5,0|1|0#Ball (1)|zero,0.5,0|1|0\"||"
+                   "3,9,1|7,,||"
+                   "4,10,,1|2|3|4|5|6|7,||"
+                   "5,11,2,10|20,"},
+    });
+    engine::LogCapture log;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(store.Get<int32_t>("levels", "1", "shots"), 7);
+    EXPECT_EQ(store.Get<std::string>("levels", "1", "blocked_holes"), "3|4");
+    EXPECT_EQ(store.Get<int32_t>("levels", "5", "shots"), 11);
+    // The bad rows leave the shipped rows as they were.
+    EXPECT_EQ(store.Get<std::string>("levels", "2", "formation"), "Ball (0)|0,0.35,0|1|0");
+    EXPECT_FALSE(store.Get<int32_t>("levels", "2", "shots", false));
+    EXPECT_EQ(store.Get<std::string>("levels", "3", "blocked_holes"), "1|2");
+    EXPECT_FALSE(store.EntryExists("levels", "4"));
+    EXPECT_TRUE(log.Contains("[REMOTE CONFIG] levels: skipped row 4 (entry '2'): formation entry \"Ball (1)|zero"))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("levels: skipped row 5 (entry '3'): blocked_holes \"1|7\""));
+    EXPECT_TRUE(log.Contains("levels: skipped row 6 (entry '4'): points_per_hole"));
+    EXPECT_EQ(log.Count("[REMOTE CONFIG] levels: skipped"), 3);
+}
+
 TEST_F(InitCloudStageTest, OfflineThereIsNoFetch) {
     online = false;
     Remote({{"levels", "DB_FIELD_NAMES,shots||DB_FIELD_TYPES,IntType||40,1"}});
