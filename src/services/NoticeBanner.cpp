@@ -23,7 +23,9 @@ NoticeBanner* NoticeBanner::Find() {
     return running ? running->FindObjectOfType<NoticeBanner>(true) : nullptr;
 }
 
-NoticeBanner& NoticeBanner::Post(const std::string& title, const std::string& text) {
+NoticeBanner* NoticeBanner::Post(const std::string& title, const std::string& text) {
+    Log::Info("[NoticeBanner] " + title + (title.empty() || text.empty() ? "" : ": ") + text);
+    if (!Engine::CurrentOrNull()) return nullptr;
     NoticeBanner* banner = Find();
     if (!banner) {
         // Above the screens, below the ad placeholder.
@@ -31,10 +33,9 @@ NoticeBanner& NoticeBanner::Post(const std::string& title, const std::string& te
         DontDestroyOnLoad(&canvas->gameObject());
         banner = canvas->gameObject().AddComponent<NoticeBanner>();
     }
-    Log::Info("[NoticeBanner] " + title + (title.empty() || text.empty() ? "" : ": ") + text);
     banner->m_queue.push_back({title, text});
     if (!banner->m_showing) banner->Next();
-    return *banner;
+    return banner;
 }
 
 void NoticeBanner::Awake() {

@@ -20,7 +20,8 @@ public:
     static constexpr float kSlideSeconds = 0.25f;
     static constexpr float kStaySeconds = 2.0f;
 
-    static NoticeBanner& Post(const std::string& title, const std::string& text);
+    // Null (the notice only logged) when no engine runs.
+    static NoticeBanner* Post(const std::string& title, const std::string& text);
     // The banner of the running engine, or null before the first post.
     static NoticeBanner* Find();
 

@@ -1,3 +1,4 @@
+#include "ScreenshotKit.h"
 #include "ServicesFixture.h"
 #include "engine/math/Color.h"
 #include "engine/render/RenderSystem.h"
@@ -8,43 +9,12 @@
 #include "services/LocalAdNetwork.h"
 #include "services/ServiceUi.h"
 
-#include <filesystem>
-
 using servicestest::ServicesFixture;
 
+using servicestest::Near;
+using servicestest::Pixels;
+
 namespace {
-
-struct Pixels {
-    int width = 1280, height = 720;
-    std::vector<uint8_t> rgba; // rows bottom-up
-    engine::Color At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return engine::Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-    template <class F> float Share(int x0, int y0, int x1, int y1, F test) const {
-        int hits = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all)
-                hits += test(At(x, y)) ? 1 : 0;
-        return all ? static_cast<float>(hits) / all : 0.0f;
-    }
-};
-
-auto Near(engine::Color want, float tol = 0.06f) {
-    return [=](const engine::Color& p) {
-        return std::abs(p.r - want.r) < tol && std::abs(p.g - want.g) < tol && std::abs(p.b - want.b) < tol;
-    };
-}
-
-// <build>/tests/services/game_services_tests -> <build>
-std::string ArtifactsDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path().parent_path()) /
-                     "test-artifacts";
-    std::filesystem::create_directories(dir, ec);
-    return dir.string();
-}
 
 class AdPlaceholderScreenshot : public ServicesFixture {};
 
@@ -65,7 +35,7 @@ TEST_F(AdPlaceholderScreenshot, RewardedPlaceholderShowsPanelCountdownAndClose) 
 
     Pixels px;
     ASSERT_TRUE(render.ReadPixels(px.rgba));
-    const std::string out = ArtifactsDir() + "/ad_placeholder.png";
+    const std::string out = servicestest::ArtifactsDir() + "/ad_placeholder.png";
     engine::ScreenCapture::SavePng(out, 1280, 720, px.rgba);
     SCOPED_TRACE("screenshot: " + out);
 

@@ -14,6 +14,11 @@ std::string LocalServiceDatabase::Path() const {
 sqlite3* LocalServiceDatabase::Get() {
     if (m_db.IsOpen()) return m_db.Handle();
     if (m_failed) return nullptr;
+    if (ApplicationInfo::Get().dataPath.empty()) {
+        Log::Error("[LocalServiceDatabase] no data folder; '" + m_fileName + "' keeps nothing this run");
+        m_failed = true;
+        return nullptr;
+    }
     const std::string path = Path();
     std::error_code ec;
     std::filesystem::create_directories(ApplicationInfo::Get().dataPath, ec);
