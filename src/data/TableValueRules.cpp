@@ -1,7 +1,10 @@
 #include "data/TableValueRules.h"
 
+#include "data/FormationString.h"
 #include "data/GameData_KEYS.h"
+#include "data/MatchDetails.h"
 
+#include <climits>
 #include <cmath>
 
 namespace Korvane::Core {
@@ -61,6 +64,24 @@ std::string TableValueRules::Check(std::string_view table, std::string_view colu
     if (!std::isfinite(number)) return "column '" + std::string(column) + "' is not a finite number";
     if (MayBeUnsold(table, column) && number < -1) return "negative price in column '" + std::string(column) + "'";
     if (MustNotBeNegative(table, column) && number < 0) return "negative value in column '" + std::string(column) + "'";
+    return {};
+}
+
+std::string TableValueRules::CheckRow(std::string_view table, std::string_view, const std::vector<engine::TableCell>& cells) {
+    using C = GameData_KEYS::levels::collumns;
+    if (table != GameData_KEYS::levels::TableName) return {};
+    constexpr int32_t kPockets = 6;
+    for (const engine::TableCell& cell : cells) {
+        const auto* text = std::get_if<std::string>(&cell.value);
+        if (!text) continue;
+        if (cell.column == C::blocked_holes && !MatchDetails::ParseList(*text, 1, kPockets, kPockets))
+            return "blocked_holes \"" + *text + "\" is not pocket numbers 1 to 6";
+        if (cell.column == C::points_per_hole && !MatchDetails::ParseList(*text, INT32_MIN, INT32_MAX, kPockets))
+            return "points_per_hole \"" + *text + "\" is not six numbers or fewer";
+        if (cell.column == C::formation)
+            if (std::string why = Rackline::FormationString::Problem(*text); !why.empty())
+                return "formation " + why;
+    }
     return {};
 }
 

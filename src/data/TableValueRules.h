@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/storage/DataTable.h"
 #include "engine/storage/TableValue.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Korvane::Core {
 
@@ -13,6 +15,9 @@ class TableValueRules {
 public:
     // An error text for a value the game must not take, empty when it is fine.
     static std::string Check(std::string_view table, std::string_view column, const engine::CellValue& value);
+    // An error text for an entry row the game can't read (a "levels" row whose pocket list or formation
+    // doesn't parse): that row alone is left out.
+    static std::string CheckRow(std::string_view table, std::string_view id, const std::vector<engine::TableCell>& cells);
 };
 
 } // namespace Korvane::Core

@@ -53,6 +53,7 @@ int InitCloudStage::UpdateFromRemoteConfig(engine::DataTableStore* gameData) {
     engine::LocalCloudService& service = CloudController::Service();
     engine::CsvImportOptions options;
     options.check = &Korvane::Core::TableValueRules::Check;
+    options.rowCheck = &Korvane::Core::TableValueRules::CheckRow;
     int merged = 0;
     for (const auto& [key, defaultValue] : RemoteConfigDefault()) {
         const std::string text = service.GetValue(key);
@@ -62,6 +63,8 @@ int InitCloudStage::UpdateFromRemoteConfig(engine::DataTableStore* gameData) {
             engine::Log::Error("[REMOTE CONFIG] Error on update " + key + "\n" + result.error);
             continue;
         }
+        for (const std::string& row : result.skipped)
+            engine::Log::Warning("[REMOTE CONFIG] " + key + ": skipped " + row + "; the shipped row stays");
         // The text itself can be long; the log keeps its start.
         const std::string shown = text.size() > 200 ? text.substr(0, 200) + "..." : text;
         if (Plimber::DebugU::enabled())

@@ -245,6 +245,13 @@ CsvImportResult CsvTableText::Import(TableSet& tables, std::string_view tableNam
             existingKinds.emplace(column, KindOf(*value));
             entry.cells.push_back(TableCell{column, std::move(*value)});
         }
+        if (options.rowCheck) {
+            std::string why = options.rowCheck(tableName, entry.id, entry.cells);
+            if (!why.empty()) {
+                result.skipped.push_back(where + " (entry '" + head + "'): " + why);
+                continue;
+            }
+        }
         pending.push_back(std::move(entry));
     }
     DataTable& table = tables.GetOrAdd(tableName);

@@ -22,12 +22,17 @@ struct CsvImportOptions {
     bool lineBreaksSeparateRows = false;
     // Extra rule for one value; returns an error text to reject the whole table text, empty to accept.
     std::function<std::string(std::string_view table, std::string_view column, const CellValue& value)> check;
+    // Rule for one whole entry row; an error text leaves that row out (listed in `skipped`) and the
+    // other rows still merge.
+    std::function<std::string(std::string_view table, std::string_view id, const std::vector<TableCell>& cells)>
+        rowCheck;
 };
 
 struct CsvImportResult {
     bool ok = false;
     int entries = 0; // entry rows merged
     std::string error;
+    std::vector<std::string> skipped; // "row N (entry 'id'): why", for each row the row rule left out
 };
 
 // The table text format: rows separated by "||", cells by commas, quoted cells with "" for a quote;

@@ -1,4 +1,4 @@
-#include "table/FormationString.h"
+#include "data/FormationString.h"
 
 #include "engine/core/Log.h"
 
@@ -65,44 +65,55 @@ std::string FormationString::FormatNumber(float value) {
     return s;
 }
 
+namespace {
+
+// Null when `part` is a well-formed entry, else why not.
+const char* ParseEntry(std::string_view part, FormationEntry& e, std::vector<std::string_view>& fields,
+                       std::vector<std::string_view>& axes) {
+    Split(part, '|', fields);
+    e.templateName = std::string(Trim(fields[0]));
+    if (e.templateName.empty()) return "no template name";
+    const bool ball = e.IsBall();
+    if (fields.size() < (ball ? 3u : 4u)) return "missing fields";
+    Split(fields[1], ',', axes);
+    if (axes.size() != 3 || !FormationString::ParseNumber(axes[0], e.position.x) ||
+        !FormationString::ParseNumber(axes[1], e.position.y) || !FormationString::ParseNumber(axes[2], e.position.z))
+        return "bad position";
+    if (!FormationString::ParseNumber(fields[2], e.scale)) return "bad scale";
+    if (fields.size() >= 4 && !FormationString::ParseNumber(fields[3], e.rotation)) {
+        if (!ball) return "bad rotation";
+        e.rotation = 0.0f; // never read for a ball
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::vector<FormationEntry> FormationString::Parse(std::string_view text) {
     std::vector<FormationEntry> entries;
     if (Trim(text).empty()) return entries;
     std::vector<std::string_view> parts, fields, axes;
     Split(text, '#', parts);
     for (std::string_view part : parts) {
-        Split(part, '|', fields);
         FormationEntry e;
-        e.templateName = std::string(Trim(fields[0]));
-        if (e.templateName.empty()) {
-            Reject(part, "no template name");
+        if (const char* why = ParseEntry(part, e, fields, axes)) {
+            Reject(part, why);
             continue;
-        }
-        const bool ball = e.IsBall();
-        if (fields.size() < (ball ? 3u : 4u)) {
-            Reject(part, "missing fields");
-            continue;
-        }
-        Split(fields[1], ',', axes);
-        if (axes.size() != 3 || !ParseNumber(axes[0], e.position.x) || !ParseNumber(axes[1], e.position.y) ||
-            !ParseNumber(axes[2], e.position.z)) {
-            Reject(part, "bad position");
-            continue;
-        }
-        if (!ParseNumber(fields[2], e.scale)) {
-            Reject(part, "bad scale");
-            continue;
-        }
-        if (fields.size() >= 4 && !ParseNumber(fields[3], e.rotation)) {
-            if (!ball) {
-                Reject(part, "bad rotation");
-                continue;
-            }
-            e.rotation = 0.0f; // never read for a ball
         }
         entries.push_back(std::move(e));
     }
     return entries;
+}
+
+std::string FormationString::Problem(std::string_view text) {
+    if (Trim(text).empty()) return {};
+    std::vector<std::string_view> parts, fields, axes;
+    Split(text, '#', parts);
+    for (std::string_view part : parts) {
+        FormationEntry e;
+        if (const char* why = ParseEntry(part, e, fields, axes)) return "entry \"" + std::string(part) + "\": " + why;
+    }
+    return {};
 }
 
 std::string FormationString::Write(const std::vector<FormationEntry>& entries) {
