@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "boot/Consts.h"
+#include "data/ProfileData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -64,6 +66,15 @@ int GameApp::Run() {
     prefs.Open(info.dataPath + "/prefs.db");
     engine::PreferenceStore::Bind(&prefs);
 
+    // The profile key before anything reads the saved profile: a kept key that can't be read stops the
+    // start (its own log line says why), so the profile it opens is never replaced by a fresh one.
+    const auto backUpRecord = [] { Pocketry::Old::ProfileData::BackUp(); };
+    if (!Consts::PDK(backUpRecord)) {
+        engine::PreferenceStore::Bind(nullptr);
+        return 1;
+    }
+    Pocketry::Old::ProfileData::keySource = [backUpRecord] { return Consts::PDK(backUpRecord); };
+
     engine::SteadyClock clock;
     int exitCode = 0;
     {
@@ -81,6 +92,7 @@ int GameApp::Run() {
         }
         eng.DestroyAll();
     }
+    Pocketry::Old::ProfileData::keySource = nullptr;
     engine::PreferenceStore::Bind(nullptr);
     return exitCode;
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 class Chalk;
@@ -116,9 +118,11 @@ public:
     // From the settings (engine::Settings).
     // The app's store page ("store_url") with the UI language code appended; empty when unset.
     static std::string storeURL();
-    // The 16-character key of the legacy profile record: the setting "profile_key", else a key made
-    // at random on first start and kept in the data folder. Never log it.
-    static std::string PDK();
+    // The 16-character key of the legacy profile record: the setting "profile_key", else the key kept
+    // in the data folder (made at random on first start; see ProfileKeyFile). Nullopt when the kept key
+    // can't be read: the start must stop then. `backUpRecord` runs before an unusable kept key is
+    // replaced. Never log it.
+    static std::optional<std::string> PDK(const std::function<void()>& backUpRecord = {});
     // Account id of the remote parameters file ("fp_url_id").
     static std::string FPURLID();
     // Address template of the remote parameters file ("flags_parameters_url"); {0} account id, {1} file name.

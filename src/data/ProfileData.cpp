@@ -15,12 +15,12 @@ namespace Pocketry::Old {
 
 using nlohmann::ordered_json;
 
-std::function<std::string()> ProfileData::keySource;
+std::function<std::optional<std::string>()> ProfileData::keySource;
 
 namespace {
 
 std::optional<std::string> Key() {
-    std::string key = ProfileData::keySource ? ProfileData::keySource() : std::string();
+    const std::string key = ProfileData::keySource ? ProfileData::keySource().value_or("") : std::string();
     if (key.size() != 16 && key.size() != 24 && key.size() != 32) {
         engine::Log::Error("[ProfileData] no usable profile key is set");
         return std::nullopt;

@@ -61,8 +61,8 @@ public:
     // Values out of range (level, balances, counts, experience for the level) are clamped, with a log line.
     static std::optional<ProfileData> FromJson(const std::string& text, std::string& error);
 
-    // The profile key text (`Consts::PDK`), bound at start-up; it is never logged.
-    static std::function<std::string()> keySource;
+    // The profile key text (`Consts::PDK`), bound at start-up; it is never logged. Nullopt: no key.
+    static std::function<std::optional<std::string>()> keySource;
 };
 
 } // namespace Pocketry::Old

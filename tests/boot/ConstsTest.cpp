@@ -46,6 +46,7 @@ TEST(PrefKeys, KeyTextsAreExactlyTheStoredOnes) {
         {PrefKeys::CUE_TRIAL, "cueTrial"},
         {PrefKeys::SHOWFORCEDCACHED, "showForcedCached"},
         {PrefKeys::ACTIVE_MATCH, "activeMatchRoomName"},
+        {PrefKeys::ISFIRSTTIMESTARTED, "IsFirstTimeStarted"},
         {PrefKeys::c_matchesPlayed, "c_mp"},
         {PrefKeys::c_matchesVictory, "c_mv"},
         {PrefKeys::c_onlineMatchsPlayed, "c_omp"},
@@ -148,7 +149,7 @@ private:
 
 TEST_F(ProfileKeyTest, WithoutASettingAKeyIsMadeOnceKeptPrivatelyAndNeverLogged) {
     engine::LogCapture log;
-    const std::string key = Consts::PDK();
+    const std::string key = Consts::PDK().value_or("");
     ASSERT_EQ(key.size(), 16u);
     EXPECT_EQ(Consts::PDK(), key) << "the same key on every read";
     const std::string kept = dir.File(Consts::kProfileKeyFile);
@@ -176,7 +177,7 @@ TEST_F(ProfileKeyTest, TheSettingWinsTheEnvironmentWinsOverTheFileAndABadOneFall
         {"", nullptr, nullptr},
     };
     engine::LogCapture log;
-    const std::string kept = Consts::PDK();
+    const std::string kept = Consts::PDK().value_or("");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         WriteSettings(c.file);
@@ -191,9 +192,9 @@ TEST_F(ProfileKeyTest, TheSettingWinsTheEnvironmentWinsOverTheFileAndABadOneFall
 TEST_F(ProfileKeyTest, ABrokenKeptKeyIsReplacedAndTheOtherSettingsComeFromTheFile) {
     std::ofstream(dir.File(Consts::kProfileKeyFile)) << "abc";
     engine::LogCapture log;
-    const std::string key = Consts::PDK();
+    const std::string key = Consts::PDK().value_or("");
     EXPECT_EQ(key.size(), 16u);
-    EXPECT_TRUE(log.Contains("holds no valid profile key"));
+    EXPECT_TRUE(log.Contains("held no usable key"));
     EXPECT_EQ(Consts::PDK(), key);
 
     WriteSettings("store_url = https://store.invalid/app?hl=\nfp_url_id = 42\n");
