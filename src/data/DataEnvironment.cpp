@@ -18,6 +18,12 @@ DataEnvironment& DataEnvironment::Get() {
     return env;
 }
 
+void DataEnvironment::BindSave(engine::SaveFile& save) {
+    // The shipped copy a first start and a reset take the rows from.
+    save.Tables().SetFileName("playerdata.db");
+    Get().PlayerData = &save.Tables();
+}
+
 bool DataEnvironment::Online() const {
     return isInternetAvailable ? isInternetAvailable() : InternetChecker::IsInternetAvailable(true);
 }

@@ -2,6 +2,7 @@
 
 #include "data/CueStats.h"
 #include "engine/storage/DataTableStore.h"
+#include "engine/storage/SaveFile.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ struct DataEnvironment {
     std::function<bool()> justUpdated;         // Consts::justUpdated
 
     static DataEnvironment& Get();
+    // The player tables of the run are the ones kept in the player's single save (start-up binds it
+    // before the catalogue, which then keeps it).
+    static void BindSave(engine::SaveFile& save);
 
     engine::DataTableStore* GameStore() const { return GameData; }
     engine::DataTableStore* PlayerStore() const { return PlayerData; }

@@ -14,6 +14,8 @@ GameData::GameData(engine::DataTableStore* store) {
         return;
     }
     Bind(store);
+    // A damaged working copy with no good copy left plays on from the shipped one, this session.
+    store->SetShippedCopy(ShippedTables::PathOf(m_filename));
     std::error_code ec;
     const auto& env = DataEnvironment::Get();
     if (!std::filesystem::exists(m_dataPath, ec) || env.Online() || env.JustUpdated()) ResetData(m_filename);

@@ -8,6 +8,7 @@
 #include "data/TabulaExtension.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataTableStore.h"
+#include "engine/storage/SaveOperation.h"
 #include "engine/ui/Localization.h"
 
 #include <algorithm>
@@ -80,9 +81,12 @@ bool Item::Buy(const std::optional<CostsInfo>& info, const std::string& itemName
             OnBuy.Fire(*info, success, save);
         }
         if (save && success) {
-            // The balance and the new units are one record: they are saved together or not at all.
+            // The balance, the new units and the player tables are one operation on the save.
+            engine::SaveOperation op;
             profile->SaveData();
-            if (Korvane::Core::DataEnvironment::Get().PlayerData) Korvane::Core::DataEnvironment::Get().PlayerData->SaveAsync();
+            if (Korvane::Core::DataEnvironment::Get().PlayerData)
+                Korvane::Core::DataEnvironment::Get().PlayerData->SaveAsync();
+            op.Commit();
         }
     }
     if (success && successFeedback) successFeedback();

@@ -22,14 +22,25 @@ PlayerData::PlayerData(engine::DataTableStore* playerData, engine::DataTableStor
     }
     Bind(playerData);
     std::error_code ec;
-    const bool haveSave = std::filesystem::exists(m_dataPath, ec);
+    // Kept in the player's save, the tables were read with it; a working copy of its own may be
+    // missing with its last good copy still there, which the load brings back.
+    const bool haveSave = m_data->attached() ? m_data->hadSavedTables()
+                                             : std::filesystem::exists(m_dataPath, ec) ||
+                                                   std::filesystem::exists(m_dataPath + ".bak", ec);
     engine::Log::Info(std::string("[PlayerData] Already have save ? ") + (haveSave ? "True" : "False"));
     if (!haveSave) {
         ResetData(m_filename);
     } else if (!m_data->Load()) {
-        // The unreadable file was kept aside by the store; play on from the shipped rows.
-        engine::Log::Error("[PlayerData] the saved player data can't be read; starting from the shipped copy");
-        ResetData(m_filename);
+        const engine::StorageFault fault = m_data->lastLoadFault();
+        if (fault == engine::StorageFault::Damage || fault == engine::StorageFault::Missing) {
+            // The damaged file was kept aside by the store; play on from the shipped rows.
+            engine::Log::Error("[PlayerData] the saved player data can't be read; starting from the shipped copy");
+            ResetData(m_filename);
+        } else {
+            // Not damage (a lock, a permission): the file stays, and so do the shipped rows in memory only.
+            engine::Log::Error("[PlayerData] the saved player data can't be read now; playing on without saving it");
+            m_data->LoadFrom(ShippedTables::PathOf(m_filename));
+        }
     }
     SelectEquippedCue();
 }

@@ -8,6 +8,7 @@
 #include "data/Profile.h"
 #include "data/TabulaExtension.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SaveOperation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,21 +78,26 @@ bool PlayerData::PurchaseCue(const std::string& id, int32_t chipsCost, ::Currenc
         // The profile raises its shortage event.
         return profile.ChargeCurrency(currency, chipsCost, false, {});
     }
-    // The cue is written and saved before the charge: a failed write charges nothing, and a crash
-    // between the two saves leaves the cue owned rather than the gold spent.
+    // The cue, the charge and the equip are one operation on the save: a kill or a failed write
+    // leaves all of them or none. Without a bound save the cue is saved first, then the charge.
+    engine::SaveOperation op;
     const engine::TableSet before = m_data->tables();
+    const int32_t balance = profile.GetCurrency(currency);
+    auto undo = [&] {
+        op.Undo();
+        if (profile.GetCurrency(currency) != balance) profile.SetCurrency(currency, balance);
+        m_data->tables() = before;
+    };
     const bool written = SetData<bool>(m_data, kCues, id, Cols::equipped, id == EquippedCue, false) &&
                          SetData<bool>(m_data, kCues, id, Cols::purchased, true, false) &&
                          SetData<int32_t>(m_data, kCues, id, Cols::level, level, false);
     if (!written || !m_data->SaveTo(m_dataPath)) {
-        m_data->tables() = before;
+        undo();
         engine::Log::Error("[PlayerData] the purchase of " + id + " could not be saved; nothing was charged");
         return false;
     }
-    const int32_t balance = profile.GetCurrency(currency);
     if (!profile.ChargeCurrency(currency, chipsCost, false, "CUE_" + Upper(id)) || !profile.SaveData()) {
-        profile.SetCurrency(currency, balance);
-        m_data->tables() = before;
+        undo();
         m_data->SaveTo(m_dataPath);
         engine::Log::Error("[PlayerData] the charge for " + id + " could not be saved; the purchase is undone");
         return false;
@@ -102,6 +108,11 @@ bool PlayerData::PurchaseCue(const std::string& id, int32_t chipsCost, ::Currenc
                 Equip(cue, true);
                 break;
             }
+    }
+    if (!op.Commit()) {
+        undo();
+        engine::Log::Error("[PlayerData] the purchase of " + id + " could not be saved; nothing was charged");
+        return false;
     }
     return true;
 }

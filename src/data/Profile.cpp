@@ -13,6 +13,7 @@
 #include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveOperation.h"
 #include "engine/ui/Localization.h"
 #include "foundation/framework/DebugU.h"
 #include "foundation/framework/GameAchievements.h"
@@ -238,6 +239,7 @@ std::shared_ptr<CueData> Profile::equipedCue() const {
 }
 
 void Profile::equipedCue(const CueData& cue) {
+    engine::SaveOperation op;
     PlayerData::Instance().Equip(cue, true);
     OnEquipedCueChange.Fire();
 }
@@ -391,6 +393,9 @@ bool Profile::SaveData() {
 
 void Profile::ResetData() {
     m_data = Pocketry::Old::ProfileData();
+    // The preferences and the player tables go back together: a kill in between leaves the old
+    // player or the new one, never a reset profile that still owns its cues.
+    engine::SaveOperation op;
     auto& prefs = engine::PreferenceStore::Current();
     prefs.DeleteAll();
     prefs.Save();
@@ -398,6 +403,7 @@ void Profile::ResetData() {
         player->ResetData(player->Filename());
         player->ReselectEquippedCue();
     }
+    op.Commit();
     // What is held in memory goes too, or the next save would write the old progress into the new record.
     m_cueData.clear();
     m_chatData.clear();

@@ -61,8 +61,17 @@ public:
     }
 
     // Replaces the working copy with the shipped copy (kept as it is when that can't be read), then loads it.
+    // A store kept in the player's save takes the shipped rows and saves them with the operation that is open.
     void ResetData(const std::string& filename) {
         if (!m_data) return;
+        if (m_data->attached()) {
+            if (m_data->LoadFrom(ShippedTables::PathOf(filename)))
+                m_data->Save();
+            else
+                engine::Log::Error(std::string("[") + W::kClassName + "] the shipped copy of " + filename +
+                                   " can't be read; the saved tables stay");
+            return;
+        }
         // A save still queued would write the old progress over the fresh copy.
         m_data->WaitForSaves();
         ShippedTables::CopyTo(filename, m_dataPath);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataTableStore.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveOperation.h"
 #include "foundation/framework/GameValues.h"
 #include "match/GameManager.h"
 #include "match/InGameGui.h"
@@ -128,6 +129,9 @@ void GameManager::GameFinished(bool isWinner, int, bool forfeit, int matchExp) {
     // One booking per match, whichever screen asks again.
     if (IsGameFinished) return;
     IsGameFinished = true;
+    // The whole booking (counters, stars, experience, gold, the lent cue, the player tables) is one
+    // operation on the save: a kill leaves the match booked whole or not at all.
+    engine::SaveOperation booking;
     ServerController* holder = Holder();
     auto* menu = MenuControllerGenerator::controller();
     Profile* profile = Profile::current();
@@ -166,6 +170,7 @@ void GameManager::GameFinished(bool isWinner, int, bool forfeit, int matchExp) {
     onGameEnd.Fire(isWinner);
     if (Korvane::Core::DataEnvironment::Get().PlayerData) Korvane::Core::DataEnvironment::Get().PlayerData->SaveAsync();
     if (profile) profile->SaveData();
+    booking.Commit();
 }
 
 void GameManager::GameForfeited() {

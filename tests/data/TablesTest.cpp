@@ -188,7 +188,7 @@ TEST_F(TablesTest, CorruptPlayerCopyIsKeptAsideAndPlayGoesOn) {
     engine::LogCapture log;
     DataTableStore store("p.db");
     PlayerData data(&store, nullptr);
-    EXPECT_TRUE(log.Contains("kept as '" + path + ".corrupt'"));
-    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+    EXPECT_TRUE(log.Contains("kept as '" + path + ".corrupt.1'"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt.1"));
     EXPECT_EQ(store.Get<int32_t>("levels", "1", "shots"), 10);
 }

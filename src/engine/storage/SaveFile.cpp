@@ -216,15 +216,17 @@ bool SaveFile::Migrate() {
     const std::string temp = m_path + ".new";
     SqliteDatabase::RemoveFiles(temp);
     SqliteDatabase db;
-    bool ok = db.Open(temp) && db.Exec("BEGIN IMMEDIATE;") && db.Exec(PreferenceStore::SCHEMA);
+    // Attached before the transaction: a database can't be attached or detached inside one.
+    bool ok = db.Open(temp);
     if (ok && !prefsFrom.empty()) {
         SqliteStatement attach(db.Handle(), "ATTACH DATABASE ?1 AS old;");
         attach.Bind(1, prefsFrom);
-        ok = attach.Step() == SQLITE_DONE &&
-             db.Exec(
-                 "INSERT INTO prefs (key, kind, ival, fval, tval) SELECT key, kind, ival, fval, tval FROM old.prefs;");
-        db.Exec("DETACH DATABASE old;");
+        ok = attach.Step() == SQLITE_DONE;
     }
+    ok = ok && db.Exec("BEGIN IMMEDIATE;") && db.Exec(PreferenceStore::SCHEMA);
+    if (ok && !prefsFrom.empty())
+        ok = db.Exec(
+            "INSERT INTO prefs (key, kind, ival, fval, tval) SELECT key, kind, ival, fval, tval FROM old.prefs;");
     if (ok && !tablesFrom.empty()) {
         TableSet tables;
         std::string error;
@@ -233,6 +235,7 @@ bool SaveFile::Migrate() {
     }
     ok = ok && db.Exec("COMMIT;");
     const StorageFault fault = db.LastFault();
+    if (!prefsFrom.empty()) db.Exec("DETACH DATABASE old;");
     db.Close();
     std::error_code ec;
     if (ok) std::filesystem::rename(temp, m_path, ec);
