@@ -97,7 +97,11 @@ void GameTimer::OnUpdate() {
 void GameTimer::OnUpdate(const GameTimerManager::IGameTimerDateTime& clock) {
     if (!m_initialized || m_value >= m_maxValue || (m_onlyOnline && !clock.synced())) return;
     // A stamp in the future (the clock went back) counts as no time passed.
-    const long long sinceStamp = (clock.UtcNow() - m_lostValueTimeStamp).count();
+    long long sinceStamp = 0;
+    const long long now = clock.UtcNow().time_since_epoch().count();
+    const long long stamp = m_lostValueTimeStamp.time_since_epoch().count();
+    // The largest date some callers use for "never" must not overflow the difference.
+    if (__builtin_sub_overflow(now, stamp, &sinceStamp)) sinceStamp = now > stamp ? LLONG_MAX : 0;
     const int elapsed = SaturatedInt(std::max(0LL, sinceStamp));
     const int n = elapsed / m_intervalMilliseconds;
     m_passedInterval = SaturatedInt(static_cast<long long>(n) * m_intervalMultiplier);

@@ -1,5 +1,6 @@
 #include "foundation/framework/UtcTime.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -35,6 +36,10 @@ std::optional<UtcTime> Compose(int y, int mo, int d, int h, int mi, int s, int m
 } // namespace
 
 std::string ToIso8601(UtcTime time) {
+    // Four-digit years only: the largest date some callers use for "never" is written as the last one.
+    static constexpr UtcTime kFirst = sys_days{0y / January / 1};
+    static constexpr UtcTime kLast = sys_days{9999y / December / 31} + 24h - 1ms;
+    time = std::clamp(time, kFirst, kLast);
     const auto day = floor<days>(time);
     const year_month_day date{day};
     const hh_mm_ss<milliseconds> clock{time - day};

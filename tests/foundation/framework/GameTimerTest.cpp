@@ -81,6 +81,23 @@ TEST_F(Timers, RegainChargesForTheTimeSinceTheStamp) {
     }
 }
 
+TEST_F(Timers, TheLargestDateFillsTheStockWithoutOverflow) {
+    Store("lives", 1, sys_days{0y / January / 1});
+    GameTimer* t = Lives();
+    m_clock->now = UtcTime::max();
+    t->OnUpdate();
+    EXPECT_EQ(t->value(), 5);
+    EXPECT_EQ(h.prefs().GetString("lives_lostValueStamp"), "9999-12-31T23:59:59.999Z");
+    // Read back on today's clock that stamp lies in the future: nothing comes back until then.
+    m_clock->now = kNow;
+    Store("far", 2, UtcTime::max());
+    GameTimer* far = m_manager->CreateTimer("far", 10min, 5, GameTimerOptions::None);
+    EXPECT_EQ(far->lostValueTimeStamp(), sys_days{10000y / January / 1} - 1ms);
+    far->OnUpdate();
+    EXPECT_EQ(far->value(), 2);
+    EXPECT_EQ(far->remainingSpan(), 10min);
+}
+
 TEST_F(Timers, ShowsTheRemainingTimeAsAClock) {
     Store("lives", 2, kNow - 25min);
     GameTimer* t = Lives();

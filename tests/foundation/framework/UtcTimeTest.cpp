@@ -41,6 +41,8 @@ TEST(UtcTimeText, Iso8601RoundTripsToTheMillisecond) {
     EXPECT_EQ(UtcTimeText::FromIso8601("2026-12-27T01:02:03.456Z"), t);
     EXPECT_EQ(UtcTimeText::FromIso8601("2026-12-27T01:02:03Z"), t - 456ms);
     EXPECT_EQ(UtcTimeText::ToIso8601(UtcTime{}), "1970-01-01T00:00:00.000Z");
+    EXPECT_EQ(UtcTimeText::ToIso8601(UtcTime::max()), "9999-12-31T23:59:59.999Z");
+    EXPECT_EQ(UtcTimeText::ToIso8601(UtcTime::min()), "0000-01-01T00:00:00.000Z");
     for (const char* bad : {"", "27/12/2026 01:02:03", "2026-12-27T01:02:03.456", "2026-12-27T01:02:03.4Z",
                             "2026-13-27T01:02:03Z", "2026-12-27 01:02:03Z", "2026-12-27T01:02:03.456Z+"})
         EXPECT_EQ(UtcTimeText::FromIso8601(bad), std::nullopt) << bad;
