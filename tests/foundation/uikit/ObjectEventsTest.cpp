@@ -20,13 +20,14 @@ using namespace uitest;
 using Korvane::Core::BackManager;
 
 TEST(DovraEvents, RegistersForBackWhileEnabled) {
+    // Before the harness: tearing the scene down disables the popup, whose listener still writes here.
+    std::string seen;
     testsupport::Harness h;
     auto* manager = GameObject::Create("Back")->AddComponent<BackManager>();
     GameObject* go = GameObject::Create("Popup");
     go->SetActive(false);
     auto* d = go->AddComponent<Korvane::Core::DovraEvents>();
     d->backOrder = 5;
-    std::string seen;
     d->onEnable.AddListener([&] { seen += "enable,"; });
     d->onDisable.AddListener([&] { seen += "disable,"; });
     d->onStart.AddListener([&] { seen += "start,"; });
