@@ -1,4 +1,3 @@
-#include "ScreenshotKit.h"
 #include "ServicesFixture.h"
 #include "engine/math/Color.h"
 #include "engine/render/RenderSystem.h"
@@ -8,11 +7,17 @@
 #include "services/AdsManager.h"
 #include "services/LocalAdNetwork.h"
 #include "services/ServiceUi.h"
+#include "support/ScreenPixels.h"
 
 using servicestest::ServicesFixture;
 
-using servicestest::Near;
-using servicestest::Pixels;
+using Pixels = testsupport::ScreenPixels;
+
+namespace {
+auto Near(engine::Color want, float tolerance = 0.06f) {
+    return testsupport::NearColor(want, tolerance);
+}
+} // namespace
 
 namespace {
 
@@ -35,7 +40,7 @@ TEST_F(AdPlaceholderScreenshot, RewardedPlaceholderShowsPanelCountdownAndClose) 
 
     Pixels px;
     ASSERT_TRUE(render.ReadPixels(px.rgba));
-    const std::string out = servicestest::ArtifactsDir() + "/ad_placeholder.png";
+    const std::string out = testsupport::ArtifactsDir() + "/ad_placeholder.png";
     engine::ScreenCapture::SavePng(out, 1280, 720, px.rgba);
     SCOPED_TRACE("screenshot: " + out);
 

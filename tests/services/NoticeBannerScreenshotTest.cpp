@@ -1,10 +1,10 @@
-#include "ScreenshotKit.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/UiSystem.h"
 #include "services/NoticeBanner.h"
 #include "services/ServiceUi.h"
 #include "support/Harness.h"
+#include "support/ScreenPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,12 @@ TEST(NoticeBannerScreenshot, ANoticeShowsAtTheTopCentre) {
     NoticeBanner::Post("Queued", "shows next");
     h.StepFrames(30);
 
-    servicestest::Pixels px;
+    testsupport::ScreenPixels px;
     ASSERT_TRUE(render.ReadPixels(px.rgba));
-    const std::string out = servicestest::ArtifactsDir() + "/notice_banner.png";
+    const std::string out = testsupport::ArtifactsDir() + "/notice_banner.png";
     engine::ScreenCapture::SavePng(out, 1280, 720, px.rgba);
     SCOPED_TRACE("screenshot: " + out);
-    const auto near = [](engine::Color want) { return servicestest::Near(want, 0.05f); };
+    const auto near = [](engine::Color want) { return testsupport::NearColor(want, 0.05f); };
     // Panel from 24 px below the top edge, 96 px tall, 720 wide.
     EXPECT_GT(px.Share(300, 610, 340, 680, near(ServiceUi::PANEL)), 0.9f);
     EXPECT_GT(px.Share(540, 650, 740, 685, near(ServiceUi::PRIMARY)), 0.03f) << "gold title";
