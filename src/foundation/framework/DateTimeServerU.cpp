@@ -38,6 +38,7 @@ void DateTimeServerU::EnsureStarted() {
 void DateTimeServerU::Reset() {
     m_synced = false;
     m_syncing = false;
+    m_request.reset();
     m_started = false;
     m_syncedTime = {};
     m_lastSyncedTime = {};
@@ -63,6 +64,11 @@ UtcTime DateTimeServerU::Now() {
 
 void DateTimeServerU::SyncTime(const std::vector<std::string>& urls) {
     EnsureStarted();
+    if (m_syncing && m_request.expired()) {
+        // The request went with an engine that shut down before it answered.
+        engine::Log::Warning(Prefix() + " the last sync was cut off; starting again;");
+        m_syncing = false;
+    }
     if (m_syncing) {
         if (Plimber::DebugU::enabled()) engine::Log::Warning(Prefix() + " already in sync;");
         return;
@@ -75,7 +81,9 @@ void DateTimeServerU::SyncTime(const std::vector<std::string>& urls) {
         OnServerTime(ServerTimeResponse(false, DeviceNow()));
         return;
     }
-    TimeU::GetServerTime(&DateTimeServerU::OnServerTime, std::move(addresses));
+    auto request = std::make_shared<bool>(true);
+    m_request = request;
+    TimeU::GetServerTime([request](const ServerTimeResponse& r) { OnServerTime(r); }, std::move(addresses));
 }
 
 void DateTimeServerU::OnServerTime(const ServerTimeResponse& response) {

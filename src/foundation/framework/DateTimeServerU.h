@@ -6,6 +6,7 @@
 #include "foundation/framework/UtcTime.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,6 @@ private:
     inline static double m_lastSyncedFloat = 0.0;
     inline static engine::Event<bool> m_onSyncTime;
     inline static std::function<UtcTime()> m_deviceClock;
+    // Alive while the request runs; it expires with the request's routine.
+    inline static std::weak_ptr<bool> m_request;
 };

@@ -60,6 +60,11 @@ bool SceneLoader::LoadScene(int sceneIndex, TransitionType transitionType) {
 }
 
 bool SceneLoader::LoadScene(int sceneIndex, const std::string& levelName, TransitionType transitionType) {
+    if (m_loading && !hasInstance() && m_loaderLoad.expired()) {
+        // The change went with an engine that shut down before its loader started.
+        engine::Log::Warning(Prefix() + " the last change was cut off; taking the new one;");
+        m_loading = false;
+    }
     if (m_loading) {
         if (DebugU::enabled()) engine::Log::Warning(Prefix() + " There is another Loader operation running;");
         return false;
@@ -74,6 +79,7 @@ bool SceneLoader::LoadScene(int sceneIndex, const std::string& levelName, Transi
     const engine::Scene* active = scenes.GetActiveScene();
     m_lastSceneName = active ? active->name() : std::string();
     m_loading = true;
+    m_loaderLoad = op;
     op->completed.Add([](engine::AsyncOperation&) {
         // A loader scene without its loader would never end the change.
         if (hasInstance()) return;

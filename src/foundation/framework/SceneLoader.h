@@ -93,6 +93,8 @@ private:
     inline static int m_targetSceneIndex = -1;
     inline static TransitionType m_transitionType = nullptr;
     inline static bool m_loading = false;
+    // The loader scene's load while it is pending; it expires with the engine that runs it.
+    inline static std::weak_ptr<engine::AsyncOperation> m_loaderLoad;
 
     bool m_smoothProgress = true;
     float m_smoothFactor = 4.2f;

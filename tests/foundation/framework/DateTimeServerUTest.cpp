@@ -218,6 +218,30 @@ TEST_F(ServerClock, OneSyncAtATimeAndAStoppedOneStillEnds) {
     EXPECT_EQ(Plimber::CoroutineHelper::instance()->Host(TimeU::ROUTINE_TAG), nullptr);
 }
 
+TEST(ServerClockRun, ASyncCutOffByAShutdownDoesNotBlockTheNextRun) {
+    DateTimeServerU::Reset();
+    TlsLoopbackServer silent("");
+    TimeU::SetTrustedCaFile(silent.caFile());
+    {
+        testsupport::Harness h;
+        DateTimeServerU::SyncTime({silent.Url("/")});
+        h.StepFrames(2);
+        ASSERT_TRUE(DateTimeServerU::syncing());
+    }
+    testsupport::Harness h;
+    engine::LogCapture log;
+    Plimber::DebugU::SetEnabled(true);
+    DateTimeServerU::SyncTime({silent.Url("/")});
+    Plimber::DebugU::SetEnabled(false);
+    EXPECT_FALSE(log.Contains("already in sync;")) << log.Text();
+    EXPECT_TRUE(DateTimeServerU::syncing());
+    Plimber::CoroutineHelper::StopCoroutine(TimeU::ROUTINE_TAG);
+    h.StepFrames(2);
+    EXPECT_FALSE(DateTimeServerU::syncing());
+    TimeU::SetTrustedCaFile({});
+    DateTimeServerU::Reset();
+}
+
 TEST(TimeDayChecks, StoreTheDayAsTheirFlagsSay) {
     testsupport::Harness h;
     DateTimeServerU::SetDeviceClock([] { return kDeviceTime; });

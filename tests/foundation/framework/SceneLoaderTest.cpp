@@ -238,3 +238,33 @@ TEST(LoaderScene, WithoutALoaderTheChangeIsDropped) {
 }
 
 } // namespace
+
+namespace {
+
+void RegisterScenes(engine::Engine& e) {
+    e.scenes().Register("Init", [](engine::Scene&) {});
+    e.scenes().Register(SceneLoader::LOADERLEVEL, [](engine::Scene&) {
+        engine::GameObject::Create("Loader")->AddComponent<SceneLoader>();
+    });
+    e.scenes().Register("Game", [](engine::Scene&) {});
+    e.scenes().LoadScene("Init");
+}
+
+TEST(LoaderScene, AChangeCutOffByAShutdownDoesNotBlockTheNextRun) {
+    for (int framesBeforeShutdown : {0, 2, 10}) {
+        SCOPED_TRACE(framesBeforeShutdown);
+        {
+            testsupport::Harness h;
+            RegisterScenes(h.engine());
+            ASSERT_TRUE(SceneLoader::LoadScene("Game"));
+            h.StepFrames(framesBeforeShutdown);
+        }
+        testsupport::Harness h;
+        RegisterScenes(h.engine());
+        ASSERT_TRUE(SceneLoader::LoadScene("Game"));
+        ASSERT_TRUE(h.RunUntil([] { return !SceneLoader::loading(); }, 5.0));
+        EXPECT_EQ(h.engine().scenes().GetActiveScene()->name(), "Game");
+    }
+}
+
+} // namespace
