@@ -31,6 +31,7 @@ public:
     static constexpr const char* CUE_TRIAL = "cueTrial";
     inline static const char* SHOWFORCEDCACHED = "showForcedCached";
     static constexpr const char* ACTIVE_MATCH = "activeMatchRoomName";
+    static constexpr const char* ISFIRSTTIMESTARTED = "IsFirstTimeStarted";
 
     // Deleted when the app version changes, in this order.
     inline static std::array<const char*, 2> resetOnUpdate{VIEWEDTIMEDRULES, VIEWEDTURNRULES};
