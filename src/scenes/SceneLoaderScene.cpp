@@ -32,16 +32,16 @@ void SceneLoaderScene::Build(Scene&) {
     ServiceUi::MakeLabel("Text", *label, ui::Localization::Current().Get("LOADING"), 28.0f, false,
                          ServiceUi::BODY_TEXT);
 
-    auto* track = ServiceUi::MakeImage("Track", *canvas, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f),
-                                       Vec2(BAR_WIDTH, 28.0f), ServiceUi::PANEL, "UI/Rounded");
-    auto* fill = ServiceUi::MakeImage("Fill", *track, Vec2(0.5f), Vec2(0.0f), Vec2(BAR_WIDTH - 8.0f, 20.0f),
-                                      ServiceUi::PRIMARY);
+    auto* track = ServiceUi::MakeImage("Track", *canvas, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(BAR_WIDTH, 28.0f),
+                                       ServiceUi::PANEL, "UI/Rounded");
+    auto* fill =
+        ServiceUi::MakeImage("Fill", *track, Vec2(0.5f), Vec2(0.0f), Vec2(BAR_WIDTH - 8.0f, 20.0f), ServiceUi::PRIMARY);
     fill->type = ui::Image::Type::Filled;
     fill->fillMethod = ui::Image::FillMethod::Horizontal;
     fill->fillAmount = 0.0f;
 
-    auto* percent = ServiceUi::MakeRect("Percent", *canvas, Vec2(0.5f, 0.0f), Vec2(0.0f, 60.0f),
-                                        Vec2(BAR_WIDTH, 28.0f));
+    auto* percent =
+        ServiceUi::MakeRect("Percent", *canvas, Vec2(0.5f, 0.0f), Vec2(0.0f, 60.0f), Vec2(BAR_WIDTH, 28.0f));
     auto* percentText = ServiceUi::MakeLabel("Text", *percent, "0%", 18.0f, false, ServiceUi::SECONDARY_TEXT);
 
     auto* self = canvas->gameObject().AddComponent<SceneLoaderScene>();

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 SceneLoaderScene* Screen() {
@@ -69,7 +68,9 @@ TEST_F(LoaderSceneTest, MidLoadScreenshot) {
     h.engine().Service<engine::ui::UiSystem>().SetScreenSize(engine::Vec2(1280, 720));
     ASSERT_TRUE(SceneLoader::LoadScene<SceneLoaderTransitionFade>("GameStart"));
     ASSERT_TRUE(h.RunUntil(
-        [] { return SceneLoader::hasInstance() && SceneLoader::instance()->progress() >= 0.5f && CoverAlpha() >= 1.0f; },
+        [] {
+            return SceneLoader::hasInstance() && SceneLoader::instance()->progress() >= 0.5f && CoverAlpha() >= 1.0f;
+        },
         5.0));
     const float progress = Screen()->fill()->fillAmount;
     ASSERT_LT(progress, 0.9f);

@@ -40,7 +40,7 @@ AbsPoolableDovra* DovraPool::SimpleObjectPool::NextObject(const engine::Vec3& po
 }
 
 AbsPoolableDovra* DovraPool::SimpleObjectPool::CreateInstance(const engine::Vec3& position,
-                                                               const engine::Quat& rotation) {
+                                                              const engine::Quat& rotation) {
     engine::GameObject* object = engine::Templates::Get().Instantiate(m_prefab, position, rotation);
     if (!object) return nullptr;
     auto* clone = object->GetComponent<AbsPoolableDovra>();
@@ -76,8 +76,9 @@ engine::GameObject* DovraPool::Spawn(const std::string& prefab, const engine::Ve
     auto* clone = object->GetComponent<AbsPoolableDovra>();
     if (!clone) {
         if (Plimber::DebugU::enabled())
-            engine::Log::Warning(Prefix() + " is trying to instantiate a non Poolable game object;\n"
-                                            "Use engine::Templates::Instantiate instead if a plain instance was meant.");
+            engine::Log::Warning(Prefix() +
+                                 " is trying to instantiate a non Poolable game object;\n"
+                                 "Use engine::Templates::Instantiate instead if a plain instance was meant.");
         return object;
     }
     SimpleObjectPool* pool = GetPool(prefab);

@@ -51,8 +51,8 @@ public:
     static engine::GameObject* Spawn(const std::string& prefab, const engine::Vec3& position,
                                      const engine::Quat& rotation);
     // The spawned clone as T; null when it is not a T.
-    template <class T> static T* Spawn(const std::string& prefab, const engine::Vec3& position,
-                                       const engine::Quat& rotation) {
+    template <class T>
+    static T* Spawn(const std::string& prefab, const engine::Vec3& position, const engine::Quat& rotation) {
         engine::GameObject* object = Spawn(prefab, position, rotation);
         return object ? object->GetComponent<T>() : nullptr;
     }

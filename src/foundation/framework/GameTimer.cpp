@@ -108,10 +108,10 @@ void GameTimer::OnUpdate(const GameTimerManager::IGameTimerDateTime& clock) {
     m_remainingSpan = Span(m_intervalMilliseconds - (elapsed - n * m_intervalMilliseconds));
     if (static_cast<long long>(m_value) + m_passedInterval >= m_maxValue) Set(m_maxValue);
     if (DebugU::enabled())
-        engine::Log::Info(Prefix() + " : it's been " + SpanText(Span(elapsed)) + " since value dropped from full (now " +
-                          std::to_string(m_value) + "). " + std::to_string(m_passedInterval) +
-                          " reloads. Left: " + std::to_string(value()) + ". next reload:" + SpanText(m_remainingSpan) +
-                          " s.");
+        engine::Log::Info(Prefix() + " : it's been " + SpanText(Span(elapsed)) +
+                          " since value dropped from full (now " + std::to_string(m_value) + "). " +
+                          std::to_string(m_passedInterval) + " reloads. Left: " + std::to_string(value()) +
+                          ". next reload:" + SpanText(m_remainingSpan) + " s.");
 }
 
 void GameTimer::Set(int v) {

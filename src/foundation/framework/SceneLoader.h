@@ -32,9 +32,7 @@ public:
     static bool LoadScene(int sceneIndex) { return LoadScene(sceneIndex, nullptr); }
     static bool LoadScene(int sceneIndex, TransitionType transitionType);
     static bool LoadScene(int sceneIndex, const std::string& levelName, TransitionType transitionType);
-    template <class T> static bool LoadScene(const std::string& sceneName) {
-        return LoadScene(sceneName, &typeid(T));
-    }
+    template <class T> static bool LoadScene(const std::string& sceneName) { return LoadScene(sceneName, &typeid(T)); }
 
     // Restate the target without starting anything (the loading screen does, from the loader scene).
     static void ForceSetTarget(int index) { ForceSetTarget(index, std::string(), nullptr); }

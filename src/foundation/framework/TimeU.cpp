@@ -109,11 +109,11 @@ engine::Routine TimeU::GetServerTimeEnum(Listener listener, std::vector<std::str
         request.maxBodyBytes = 64u << 10;
         request.caFile = m_caFile;
         auto pending = std::make_shared<PendingAnswer>();
-        engine::Engine::Current().Service<engine::HttpClient>().Send(
-            std::move(request), [pending](const engine::HttpResponse& r) {
-                pending->response = r;
-                pending->done = true;
-            });
+        engine::Engine::Current().Service<engine::HttpClient>().Send(std::move(request),
+                                                                     [pending](const engine::HttpResponse& r) {
+                                                                         pending->response = r;
+                                                                         pending->done = true;
+                                                                     });
         // The client times out on its own; this only guards against a queue that never delivers.
         const double giveUp = engine::Engine::Current().time().realtimeSinceStartup + totalMs / 1000.0 + 2.0;
         auto answered = [pending, giveUp] {

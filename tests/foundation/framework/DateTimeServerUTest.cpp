@@ -1,5 +1,6 @@
 #include "foundation/framework/DateTimeServerU.h"
 
+#include "TlsLoopbackServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "foundation/framework/CoroutineHelper.h"
@@ -7,7 +8,6 @@
 #include "foundation/framework/TimeU.h"
 #include "support/Harness.h"
 #include "support/LoopbackServer.h"
-#include "TlsLoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +185,8 @@ TEST_F(ServerClock, TheFirstAddressThatAnswersWinsAndTheSettingGivesTheDefault) 
     EXPECT_EQ(never.requests(), 0);
 
     // The setting's address is the default; only it may send two dates joined by a comma.
-    const std::string twoDates = Reply("200 OK", "Date: Mon, 07 Nov 1994 08:49:37 GMT, Tue, 08 Nov 1994 08:49:37 GMT\r\n");
+    const std::string twoDates =
+        Reply("200 OK", "Date: Mon, 07 Nov 1994 08:49:37 GMT, Tue, 08 Nov 1994 08:49:37 GMT\r\n");
     TlsLoopbackServer first(twoDates);
     TlsLoopbackServer other(twoDates);
     {

@@ -156,7 +156,8 @@ TEST_F(Loader, RefusesBadRequestsAndStaysUsable) {
         {[] { return SceneLoader::LoadScene(std::string(SceneLoader::LOADERLEVEL)); },
          "[SceneLoader] Invalid operation, you can't load the Loader scene;"},
         {[] { return SceneLoader::LoadScene(std::string()); }, "[SceneLoader] Scene name to be loaded is null;"},
-        {[] { return SceneLoader::LoadScene(std::string("Nowhere")); }, "[SceneLoader] Scene [Nowhere] is not in the build"},
+        {[] { return SceneLoader::LoadScene(std::string("Nowhere")); },
+         "[SceneLoader] Scene [Nowhere] is not in the build"},
         {[] { return SceneLoader::LoadScene(7); }, "[SceneLoader] Scene index to be loaded is out of range;"},
         {[] { return SceneLoader::LoadScene(-1); }, "[SceneLoader] Scene index to be loaded is out of range;"},
         {[] { return SceneLoader::LoadScene(1); }, "[SceneLoader] Scene index to be loaded is out of range;"},
@@ -243,9 +244,8 @@ namespace {
 
 void RegisterScenes(engine::Engine& e) {
     e.scenes().Register("Init", [](engine::Scene&) {});
-    e.scenes().Register(SceneLoader::LOADERLEVEL, [](engine::Scene&) {
-        engine::GameObject::Create("Loader")->AddComponent<SceneLoader>();
-    });
+    e.scenes().Register(SceneLoader::LOADERLEVEL,
+                        [](engine::Scene&) { engine::GameObject::Create("Loader")->AddComponent<SceneLoader>(); });
     e.scenes().Register("Game", [](engine::Scene&) {});
     e.scenes().LoadScene("Init");
 }

@@ -55,9 +55,7 @@ public:
     TlsLoopbackServer& operator=(const TlsLoopbackServer&) = delete;
 
     std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(m_port) + path; }
-    std::string PlainUrl(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    std::string PlainUrl(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     const std::string& caFile() const { return m_caFile; }
     int requests() const { return m_requests.load(); }
 
