@@ -6,7 +6,7 @@
 #include "foundation/framework/DebugU.h"
 #include "services/CloudController.h"
 #include "support/Harness.h"
-#include "support/LoopbackServer.h"
+#include "foundation/framework/TlsLoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -179,10 +179,12 @@ TEST(LocalCloudService, CompletionsArriveOffTheMainThread) {
 TEST(LocalCloudService, RemoteValuesFromAUrl) {
     testsupport::Harness h;
     const std::string body = R"({"configs":"DB_FIELD_NAMES,first_stage||DB_FIELD_TYPES,IntType||app-review,7"})";
-    testsupport::LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                                       "\r\nConnection: close\r\n\r\n" + body);
+    // Remote values come over https only: a local server with a certificate of its own.
+    testsupport::TlsLoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                          "\r\nConnection: close\r\n\r\n" + body);
     engine::Settings::Get().Set("remote_config_url", server.Url("/remote"));
     engine::LocalCloudService service;
+    service.SetTrustedCaFile(server.caFile());
     std::atomic<int> fetched{-1};
     service.FetchAndActivate([&](bool ok) { fetched = ok ? 1 : 0; });
     while (fetched < 0)

@@ -124,19 +124,30 @@ void LocalCloudService::FetchAndActivate(std::function<void(bool)> done) {
     } else {
         Log::Error("[LocalCloudService] the setting remote_config_file is not a plain file name; not read");
     }
-    Run([this, url = std::move(url), path = std::move(path), done = std::move(done)] {
-        const bool ok = Fetch(url, path);
+    std::string caFile;
+    {
+        std::lock_guard lock(m_mutex);
+        caFile = m_caFile;
+    }
+    Run([this, url = std::move(url), path = std::move(path), caFile = std::move(caFile), done = std::move(done)] {
+        const bool ok = Fetch(url, path, caFile);
         if (done) done(ok);
     });
 }
 
-bool LocalCloudService::Fetch(const std::string& url, const std::string& path) {
+void LocalCloudService::SetTrustedCaFile(std::string path) {
+    std::lock_guard lock(m_mutex);
+    m_caFile = std::move(path);
+}
+
+bool LocalCloudService::Fetch(const std::string& url, const std::string& path, const std::string& caFile) {
     std::string text;
     if (url.empty() && path.empty()) return false;
     if (!url.empty()) {
         HttpRequest r;
         r.url = url;
         r.maxBodyBytes = kMaxSourceBytes;
+        r.caFile = caFile;
         const HttpResponse response = HttpClient::Perform(r);
         if (!response.ok()) {
             Log::Warning("[LocalCloudService] remote configuration fetch failed: " + response.error);

@@ -42,6 +42,8 @@ public:
     void FetchAndActivate(std::function<void(bool ok)> done);
     // The active value, else the default, else "".
     std::string GetValue(const std::string& key) const;
+    // The only certificate authority trusted for the URL instead of the system's (a test's local server).
+    void SetTrustedCaFile(std::string path);
 
 private:
     struct Worker {
@@ -52,13 +54,14 @@ private:
     void Run(std::function<void()> work);
     // Where the values come from is read on the caller's thread: settings are not thread-safe.
     // An empty url and path mean the settings named no usable source.
-    bool Fetch(const std::string& url, const std::string& path);
+    bool Fetch(const std::string& url, const std::string& path, const std::string& caFile);
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_defaults;
     std::map<std::string, std::string> m_values;
     std::vector<std::string> m_topics;
     long m_minimumFetchIntervalMs = 0;
+    std::string m_caFile;
     std::vector<Worker> m_workers;
 };
 
