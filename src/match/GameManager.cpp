@@ -2,6 +2,8 @@
 
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "data/Item.h"
+#include "data/Profile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
@@ -86,6 +88,9 @@ void GameManager::Start() {
     ServerController* holder = Holder();
     if (!holder) return;
     m_usedUndo = m_usedGlove = m_usedExtraBalls = m_usedGhost = 0;
+    if (Profile* profile = Profile::current())
+        profile->OnCurrencyFail.Add([this](::Currency currency, int32_t amount) { OnCurrencyFail(currency, amount); },
+                                    this);
     if (MatchTracking::Get().levelStart) MatchTracking::Get().levelStart(holder->careerLevel);
     InGameGui* gui = InGameGui::Current();
     if (gui) gui->UpdateShotsCounterUI();
@@ -131,6 +136,9 @@ std::string GameManager::PointLabel(int holeId) const {
 
 void GameManager::OnDestroy() {
     StopAllRoutines();
+    // The profile lives across scenes.
+    if (Profile* profile = Profile::current()) profile->OnCurrencyFail.RemoveOwner(this);
+    if (m_ballsWaiting) m_ballsWaiting->OnBuy.RemoveOwner(this);
 }
 
 HoleController* GameManager::FindHoleById(int holeId) const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector.h"
 #include "table/Referee.h"
 
 #include <functional>
@@ -11,9 +12,16 @@
 namespace engine {
 class GameObject;
 }
+class Booster;
+class Item;
 class CueFSMController;
 class ServerController;
 class UndoOffer;
+struct BundleShopData;
+enum class Currency : int;
+namespace Korvane::Core {
+class BoosterController;
+}
 
 // The referee of the match scene: the rule, the groups, the per-shot foul and turn flags, the
 // shot clock, the score and the result. The table reports every contact and pot; the cue
@@ -68,8 +76,27 @@ public:
     engine::Event<bool> onTurnContinue;
     engine::Event<bool> onGameEnd;
     engine::Event<> onGameExit;
-    // Listeners open the gold store.
+    // Listeners open the gold store and the gem store.
     engine::Event<> onChipsConfirm;
+    engine::Event<> onBillsConfirm;
+    engine::Event<const BundleShopData*> onStoreBuy;
+    engine::Event<Booster*> onBoosterUsed;
+    engine::Event<Booster*> onBoosterEnd;
+    std::string ballsItemID = "extra_balls";
+
+    // What the undo rewinds of the rules besides the balls.
+    struct RuleFlags {
+        BallType ballType = BallType::White;
+        bool TableIsOpened = true;
+        bool RemainedBlackBall = false, OtherRemainedBlackBall = false;
+        bool AfterRemainedBlackBall = false, AfterOtherRemainedBlackBall = false;
+        bool BlackBallInHolle = false, OtherBlackBallInHolle = false;
+        bool ForceWin = false, ForceLose = false, IsWinner = false;
+        int PlayerPoints = 0, OtherPoints = 0;
+        int blackPottedBy = 0;
+    };
+    RuleFlags SaveRuleFlags() const;
+    void RestoreRuleFlags(const RuleFlags& flags);
 
     BallType GetBallType() const { return ballType; }
     GameRule GetGameRule() const { return gameRule; }
@@ -110,6 +137,20 @@ public:
     void SetBallType(BallType type);
     void ResetBall(BallController& ball);
     void ShowNoBalls();
+    void ExtraBalls(int quantity);
+    void RefreshBallUI(BallController& ball);
+    // Back on the cloth at that spot, in play again and off the potted list.
+    void ReturnBallToTable(BallController& ball, const engine::Vec3& at);
+
+    // Boosters and the store.
+    void UseBooster(Korvane::Core::BoosterController& controller);
+    void BoosterEnd(Korvane::Core::BoosterController& controller);
+    void OnCurrencyFail(::Currency currency, int amount);
+    void ShowBillssStore() { onBillsConfirm.Fire(); }
+    void OnShopBundle(const BundleShopData* bundle);
+    void OnShopClose() { OnShopBundle(nullptr); }
+    // A losing foul the player gave up on: lost at once.
+    void GiveUpAfterFoul();
 
     // Clock, turns and score.
     void OnShot() override;
@@ -137,6 +178,8 @@ public:
     void GameFinished(bool isWinner, int bet, bool forfeit, int matchExp);
     void GameForfeited();
     static void RemoveRewardedCue();
+    // Leaves the match for the menu; an unfinished one is confirmed first and booked as forfeited.
+    void GoToMenu(bool gameFinished);
 
 private:
     struct Pot {
@@ -156,6 +199,7 @@ private:
     int CountFor(bool player) const;
     void UpdateClock(float dt);
     void UpdateSubText();
+    void EndOutOfBalls();
     engine::Routine RespotRoutine(BallController* ball);
     engine::Routine ScoreRoutine(float from, float to, float speed);
     engine::Routine PrecisionRoutine();
@@ -174,4 +218,5 @@ private:
     // Who put the black down, once it is down: it counts for that side's group only.
     int m_blackPottedBy = 0; // 0 not down, 1 the player, -1 the opponent
     std::vector<std::pair<int, std::string>> m_pointLabels;
+    Item* m_ballsWaiting = nullptr;
 };

@@ -127,6 +127,10 @@ void GameManager::PotBall(HoleController& hole, BallController& ball) {
 // player's shot had put it down.
 void GameManager::PotBallWithoutHole(BallController& ball) {
     const Pot pot{true, true};
+    // No stroke came before it, so nothing in this "shot" was a foul.
+    const bool legal = m_firstContactLegal, cuePotted = m_cuePottedThisShot;
+    m_firstContactLegal = true;
+    m_cuePottedThisShot = false;
     bool valid = false;
     if (ball.IsMain()) {
         PotCueBall(ball, pot);
@@ -135,6 +139,8 @@ void GameManager::PotBallWithoutHole(BallController& ball) {
         if (PotComboController::hasInstance()) PotComboController::instance()->OnBallPotted(nullptr, valid);
     }
     if (CueController* cue = cueController.Get()) cue->PotBall(&ball, nullptr, valid);
+    m_firstContactLegal = legal;
+    m_cuePottedThisShot = cuePotted;
     (valid ? onPotValid : onPotInvalid).Fire(&ball);
 }
 
@@ -430,19 +436,4 @@ engine::Routine GameManager::RespotRoutine(BallController* target) {
     if (!ball) co_return;
     ball->gameObject().SetActive(false);
     ball->gameObject().SetActive(true);
-}
-
-void GameManager::ShowNoBalls() {
-    ServerController* holder = Holder();
-    if (!holder || holder->menuButtonsIsActive) return;
-    if (!holder->IsMyQueue && PlayWithAI()) {
-        // Out of balls on the computer's turn: no offer; the side ahead wins, the computer on a tie.
-        ForceWin = PlayerPoints > OtherPoints;
-        ForceLose = !ForceWin;
-        ActivateMenuButtons(true, false);
-        return;
-    }
-    // No extra balls are sold in this build: the match ends as out of balls.
-    OutOfTimeOrTurns = true;
-    ActivateMenuButtons(true, holder->IsMyQueue);
 }

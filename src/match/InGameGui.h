@@ -2,8 +2,10 @@
 
 #include "table/InMatchInterface.h"
 
+#include <functional>
 #include <string>
 
+class Booster;
 class GameManager;
 
 // What the match rules ask of the in-match interface (the HUD, its banners, the post-match flow).
@@ -18,6 +20,22 @@ public:
     virtual void UpdatePointLimit() = 0;
     virtual void UpdateSubText(const std::string& text) = 0;
     virtual void ShowPostMatch(GameManager& referee, bool isWinner) = 0;
+    // The popup view's two-button popup; texts already localised.
+    virtual void Confirm(const std::string& title, const std::string& description, const ButtonData& close,
+                         const ButtonData& confirm) {
+        (void)title, (void)description, (void)close, (void)confirm;
+    }
+    // The lost-match popup with a priced retry; false when this interface can't show it, so that
+    // nobody waits on an answer that can't come.
+    virtual bool LevelFail(const std::string& title, const std::string& description, const CurrencyButtonData& confirm,
+                           const ButtonData& close, int stars) {
+        (void)title, (void)description, (void)confirm, (void)close, (void)stars;
+        return false;
+    }
+    // The booster shop for one booster; the confirm runs after the view's buy attempt, paid or not.
+    virtual void BuyBooster(Booster& booster, std::function<void()> onConfirm, std::function<void()> onCancel) {
+        (void)booster, (void)onConfirm, (void)onCancel;
+    }
 
     // The registered interface, or null; also the table's in-match interface.
     static InGameGui* Current();

@@ -10,5 +10,5 @@ public:
     virtual void GrantOne() = 0;
     virtual bool CanUse() const = 0;
     // The ghost-ball button applies itself with its lock, any other plainly.
-    virtual void Use() = 0;
+    virtual void UseFromCombo() = 0;
 };

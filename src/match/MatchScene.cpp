@@ -1,7 +1,13 @@
 #include "match/MatchScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "match/ChalkBooster.h"
 #include "match/GameManager.h"
+#include "match/GhostController.h"
+#include "match/MagicGloveControler.h"
+#include "match/MatchStrokeEquipment.h"
+#include "match/UndoController.h"
 #include "match/PotComboController.h"
 #include "match/ServerController.h"
 #include "table/CueController.h"
@@ -12,6 +18,7 @@ GameManager* MatchScene::AddReferee(const std::vector<HoleController*>& holes) {
     engine::GameObject* object = engine::GameObject::Create("GameManager");
     object->SetActive(false);
     auto* referee = object->AddComponent<GameManager>();
+    object->AddComponent<MatchStrokeEquipment>();
     referee->holes = holes;
     object->SetActive(true);
     if (!engine::IsAlive(referee) || object->IsBeingDestroyed()) return nullptr;
@@ -26,4 +33,55 @@ void MatchScene::AttachCue(GameManager* referee, CueController& cue) {
     referee->cueController = &cue;
     for (HoleController* hole : referee->holes)
         if (engine::IsAlive(hole)) hole->cueController = &cue;
+    AddBoosters(*referee, cue);
+}
+
+namespace {
+engine::Transform* Place(const char* name, engine::Transform* parent, const engine::Vec3& at) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->transform().SetPosition(at);
+    return &object->transform();
+}
+template <typename T>
+T* Button(const char* name, const char* booster, engine::Transform* parent, GameManager& referee, CueController& cue) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->SetActive(false);
+    T* button = object->AddComponent<T>();
+    button->boosterName = booster;
+    button->gameManager = &referee;
+    button->cueController = &cue;
+    object->SetActive(true);
+    return button;
+}
+} // namespace
+
+void MatchScene::AddBoosters(GameManager& referee, CueController& cue) {
+    using namespace Korvane::Core;
+    engine::GameObject* root = engine::GameObject::Create("Boosters");
+    engine::Transform* parent = &root->transform();
+    // The glove's places: resting off the far rail, waiting above the cloth, dropping by the potted row.
+    engine::Transform* glove = Place("Glove", parent, engine::Vec3(-19.0f, 4.0f, 10.0f));
+    engine::Transform* rest = Place("GloveRest", parent, engine::Vec3(-19.0f, 4.0f, 10.0f));
+    engine::Transform* waiting = Place("GloveWaiting", parent, engine::Vec3(0.0f, 4.0f, 0.0f));
+    engine::Transform* drop = Place("GloveDrop", parent, engine::Vec3(18.0f, 2.0f, -8.0f));
+    engine::Transform* row = Place("PottedRow", parent, engine::Vec3(18.0f, 0.35f, -8.0f));
+
+    auto* chalk = Button<ChalkBooster>("ChalkBooster", "CHALK-BLUE", parent, referee, cue);
+    auto* ghost = Button<GhostController>("GhostBooster", "POWERUP-GHOST", parent, referee, cue);
+    engine::GameObject* gloveObject = engine::GameObject::Create("GloveBooster", parent);
+    gloveObject->SetActive(false);
+    auto* gloveButton = gloveObject->AddComponent<MagicGloveControler>();
+    gloveButton->boosterName = "POWERUP-GLOVE";
+    gloveButton->gameManager = &referee;
+    gloveButton->cueController = &cue;
+    gloveButton->gloveRoot = glove;
+    gloveButton->restPos = rest;
+    gloveButton->waitingPos = waiting;
+    gloveButton->dropPos = drop;
+    gloveButton->dropRowHead = row;
+    gloveObject->SetActive(true);
+    auto* undo = Button<UndoController>("UndoBooster", "POWERUP-UNDO", parent, referee, cue);
+    referee.undoController = undo;
+    if (Combo::PotComboController::hasInstance())
+        Combo::PotComboController::instance()->m_boosters = {chalk, ghost, gloveButton, undo};
 }

@@ -12,5 +12,9 @@ class MatchScene {
 public:
     // Before the cue controller is made, so that the cue finds its referee; null in practice.
     static GameManager* AddReferee(const std::vector<HoleController*>& holes);
+    // Also places the booster buttons, which follow the cue's shots.
     static void AttachCue(GameManager* referee, CueController& cue);
+
+private:
+    static void AddBoosters(GameManager& referee, CueController& cue);
 };

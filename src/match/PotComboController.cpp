@@ -54,7 +54,7 @@ void PotComboController::OnBallPotted(HoleController* hole, bool valid) {
         if (m_luckyHole && hole == m_luckyHole && !m_boosters.empty() && Booster) {
             Booster->GrantOne();
             GameManager* referee = m_followed ? m_followed : gameManager;
-            if (m_instantUse && !(referee && referee->IsLastBall()) && Booster->CanUse()) Booster->Use();
+            if (m_instantUse && !(referee && referee->IsLastBall()) && Booster->CanUse()) Booster->UseFromCombo();
             Booster = nullptr;
         }
         DisableLuckyHole();

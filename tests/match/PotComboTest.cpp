@@ -18,7 +18,7 @@ public:
     bool Locked() const override { return locked; }
     void GrantOne() override { ++granted; }
     bool CanUse() const override { return canUse; }
-    void Use() override { ++used; }
+    void UseFromCombo() override { ++used; }
 };
 
 struct ComboTable {
