@@ -19,3 +19,8 @@ add_library(pool_imgui STATIC ${IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp ${IMGUI_B
 target_include_directories(pool_imgui SYSTEM PUBLIC /usr/include/imgui /usr/include/imgui/backends)
 target_link_libraries(pool_imgui PUBLIC imgui SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
 target_compile_options(pool_imgui PRIVATE -w)
+if(POOL_SANITIZE)
+    # The packaged OpenGL loader names 54 functions but sizes its table for 53; the last one lands in
+    # the union's other member. Not ours to fix: no bounds check there.
+    target_compile_options(pool_imgui PRIVATE -fno-sanitize=bounds)
+endif()
