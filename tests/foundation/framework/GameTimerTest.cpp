@@ -214,6 +214,23 @@ TEST_F(Timers, RefusesWhatCanNotRegenerate) {
     EXPECT_EQ(broken->value(), 5);
 }
 
+TEST_F(Timers, AManagerHoldsAtMost255Timers) {
+    for (int i = 0; i < 255; ++i)
+        ASSERT_NE(m_manager->CreateTimer("g" + std::to_string(i % 3), "t" + std::to_string(i), 1min, 0.5f, 3,
+                                         GameTimerOptions::None),
+                  nullptr);
+    engine::LogCapture log;
+    EXPECT_EQ(m_manager->CreateTimer("t255", 1min, 3, GameTimerOptions::None), nullptr);
+    EXPECT_TRUE(log.Contains("at most 255 timers"));
+    EXPECT_EQ(m_manager->GetTimer("t255"), nullptr);
+    // The ones it holds still update.
+    GameTimer* last = m_manager->GetTimer("t254");
+    last->Add(-2);
+    m_clock->now += 2min;
+    h.StepFrames(40);
+    EXPECT_EQ(last->value(), 3);
+}
+
 TEST_F(Timers, OnlineTimersWaitForTheSyncedClock) {
     Store("lives", 2, kNow - 25min);
     GameTimer* t = Lives(1, GameTimerOptions::OnlyOnline);
