@@ -89,6 +89,14 @@ protected:
         return nullptr;
     }
     Item& Named(const char* name) { return *catalogue.GetItem(name); }
+    // The stroke without waiting for its end, which an offer holds up.
+    void StartStroke(const Vec3& aim, float power) {
+        Frames(2);
+        table->cue->LookAt(aim);
+        Frames(1);
+        table->cue->cueDisplacement = power * table->cue->cueMaxDisplacement;
+        table->cue->CheckShotCue();
+    }
     void Frames(int n) { h.StepFrames(n, 0.02); }
 
     PopupRecorder popups;
@@ -120,10 +128,7 @@ TEST_F(Boosters, TheUndoRewindsAScratchWithTheFlagsThePointsAndTheLayout) {
     auto* undo = Button<UndoController>("UndoBooster");
     const Vec3 three = table->ball(3).transform().position();
     // The scratch is a losing foul: the undo is offered instead of the loss.
-    table->h.StepFrames(2, 0.02);
-    table->cue->LookAt(kPocket2);
-    table->h.StepFrames(1, 0.02);
-    table->cue->ReleaseStroke(0.3f);
+    StartStroke(kPocket2, 0.3f);
     ASSERT_TRUE(table->h.RunUntil([&] { return undo->OfferShowing(); }, 10.0, 0.02));
     EXPECT_FALSE(table->holder->menuButtonsIsActive);
     table->referee->PlayerPoints = 9; // as if the foul had moved the score
@@ -160,10 +165,7 @@ TEST_F(Boosters, WithoutAnUndoTheContinueOfferSellsOneForPartOfTheStakeOrLeavesT
         Open([](ServerController& h) { h.detailsCost = 301; });
         profile().SetCurrency(Currency::Gold, 1000);
         table->Lay(kNearPocket2, {{3, kAside}});
-        table->h.StepFrames(2, 0.02);
-        table->cue->LookAt(kPocket2);
-        table->h.StepFrames(1, 0.02);
-        table->cue->ReleaseStroke(0.3f);
+        StartStroke(kPocket2, 0.3f);
         ASSERT_TRUE(table->h.RunUntil([&] { return popups.levelFails == 1; }, 10.0, 0.02));
         EXPECT_EQ(popups.lastPrice.value, 150) << "half of 301, halves to even";
         EXPECT_FALSE(table->holder->menuButtonsIsActive);
