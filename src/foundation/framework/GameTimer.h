@@ -46,7 +46,9 @@ public:
 
     // The visible stock: the stored one plus the charges regained since the stamp.
     int value() const { return m_value + m_passedInterval; }
-    float normalizedValue() const { return static_cast<float>(value()) / static_cast<float>(m_maxValue); }
+    float normalizedValue() const {
+        return m_maxValue > 0 ? static_cast<float>(value()) / static_cast<float>(m_maxValue) : 0.0f;
+    }
     int intervalSeconds() const { return m_intervalMilliseconds / 1000; }
     Span remainingSpan() const { return m_remainingSpan; }
     float normalizedRemainingSpan() const;
