@@ -11,7 +11,8 @@ namespace engine::ui {
 namespace {
 bool Same(const TextLayout::Settings& a, const TextLayout::Settings& b) {
     return a.fontSize == b.fontSize && a.style == b.style && a.richText == b.richText && a.wrap == b.wrap &&
-           a.lineSpacing == b.lineSpacing && a.alignment == b.alignment && a.width == b.width;
+           a.lineSpacing == b.lineSpacing && a.alignment == b.alignment && a.width == b.width &&
+           a.spriteAtlas == b.spriteAtlas;
 }
 } // namespace
 
@@ -24,6 +25,7 @@ TextLayout::Settings Text::SettingsFor(float size, float width) const {
     s.lineSpacing = lineSpacing;
     s.alignment = alignment;
     s.width = width;
+    s.spriteAtlas = spriteAtlas;
     return s;
 }
 

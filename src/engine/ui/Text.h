@@ -23,6 +23,8 @@ public:
     bool bestFit = false;
     float minSize = 10.0f;
     float maxSize = 40.0f;
+    // Inline sprite set: <sprite=name> looks in this atlas first.
+    std::string spriteAtlas;
 
     void SetText(std::string_view value) {
         if (text != value) text.assign(value);

@@ -148,7 +148,9 @@ void TextLayout::Parse(std::string_view text, const Settings& s, UiResources& re
                     links.Push(static_cast<int>(m_linkIds.size()));
                     m_linkIds.emplace_back(v);
                 } else if (TagValue(tag, "sprite", v) || TagValue(tag, "sprite name", v)) {
-                    const Sprite* sp = res.FindSprite(v);
+                    const Sprite* sp = nullptr;
+                    if (!s.spriteAtlas.empty()) sp = res.FindSprite(s.spriteAtlas + "/" + std::string(v));
+                    if (!sp) sp = res.FindSprite(v);
                     if (sp) {
                         const float size = sizes.Top() ? *sizes.Top() : s.fontSize;
                         ImFont* font = res.Font(FontStyle::Regular, size);

@@ -37,6 +37,8 @@ public:
         float lineSpacing = 1.0f;
         TextAnchor alignment = TextAnchor::UpperLeft;
         float width = 0.0f; // wrap width and alignment box
+        // Atlas searched first for <sprite=name> (a label's inline sprite set); empty: none.
+        std::string spriteAtlas;
     };
     struct Glyph {
         const ImFontGlyph* glyph = nullptr; // null for an inline sprite

@@ -1,4 +1,5 @@
 #include "UiTestKit.h"
+#include "support/ScreenPixels.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Button.h"
@@ -21,26 +22,9 @@ using engine::Color;
 
 namespace {
 
-struct Pixels {
-    int width, height;
-    std::vector<uint8_t> rgba; // rows bottom-up, like the canvas
-    Color At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-    // Fraction of the pixels of a canvas rectangle that pass a test.
-    template <class F> float Share(Vec2 lo, Vec2 hi, F test) const {
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
-            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x, ++all)
-                hits += test(At(x, y)) ? 1 : 0;
-        return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
-    }
-};
+using Pixels = testsupport::ScreenPixels;
 
-bool Near(const Color& a, const Color& b, float tol = 0.08f) {
-    return std::abs(a.r - b.r) < tol && std::abs(a.g - b.g) < tol && std::abs(a.b - b.b) < tol;
-}
+bool Near(const Color& a, const Color& b, float tol = 0.08f) { return testsupport::NearColor(a, b, tol); }
 
 constexpr Color BACKGROUND{0.10f, 0.12f, 0.15f};
 constexpr Color BUTTON{0.15f, 0.45f, 0.90f};

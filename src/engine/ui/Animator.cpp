@@ -1,0 +1,113 @@
+#include "engine/ui/Animator.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+Animator::State& Animator::AddState(std::string name, float duration, std::string next) {
+    State s;
+    s.name = std::move(name);
+    s.duration = duration;
+    s.next = std::move(next);
+    m_states.push_back(std::move(s));
+    return m_states.back();
+}
+
+void Animator::AddTransition(std::string trigger, std::string target) {
+    m_transitions.push_back({std::move(trigger), std::move(target)});
+}
+
+int Animator::IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < m_states.size(); ++i)
+        if (m_states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+Animator::State* Animator::FindState(std::string_view name) {
+    const int i = IndexOf(name);
+    return i < 0 ? nullptr : &m_states[static_cast<size_t>(i)];
+}
+
+void Animator::SetEntry(std::string_view name) {
+    if (const int i = IndexOf(name); i >= 0) m_entry = i;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (!IsTriggerSet(name)) m_triggers.emplace_back(name);
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    std::erase_if(m_triggers, [&](const std::string& t) { return t == name; });
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    return std::find(m_triggers.begin(), m_triggers.end(), name) != m_triggers.end();
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    for (auto& [key, v] : m_bools)
+        if (key == name) {
+            v = value;
+            return;
+        }
+    m_bools.emplace_back(std::string(name), value);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    for (const auto& [key, v] : m_bools)
+        if (key == name) return v;
+    return false;
+}
+
+const std::string& Animator::currentState() const {
+    static const std::string none;
+    return m_current < 0 ? none : m_states[static_cast<size_t>(m_current)].name;
+}
+
+float Animator::normalizedTime() const {
+    if (m_current < 0) return 0.0f;
+    const float d = m_states[static_cast<size_t>(m_current)].duration;
+    return d > 0.0f ? m_time / d : 1.0f;
+}
+
+void Animator::Enter(int index) {
+    if (m_current >= 0) {
+        // Copied: a behaviour may add states or behaviours while it runs.
+        auto leaving = m_states[static_cast<size_t>(m_current)].behaviours;
+        for (auto& b : leaving)
+            b->OnStateExit(*this);
+    }
+    m_current = index;
+    m_time = 0.0f;
+    State& s = m_states[static_cast<size_t>(index)];
+    if (s.pose) s.pose(0.0f);
+    auto entering = s.behaviours;
+    for (auto& b : entering)
+        b->OnStateEnter(*this);
+}
+
+void Animator::Update() {
+    if (m_states.empty()) return;
+    if (m_current < 0) Enter(std::clamp(m_entry, 0, static_cast<int>(m_states.size()) - 1));
+    for (const auto& t : m_transitions) {
+        if (!IsTriggerSet(t.trigger)) continue;
+        ResetTrigger(t.trigger);
+        const int target = IndexOf(t.target);
+        if (target >= 0 && target != m_current) Enter(target);
+        break;
+    }
+    const Time& time = Time::Get();
+    m_time += unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
+    State& s = m_states[static_cast<size_t>(m_current)];
+    if (s.pose) s.pose(std::min(1.0f, normalizedTime()));
+    auto running = s.behaviours;
+    for (auto& b : running)
+        b->OnStateUpdate(*this);
+    State& now = m_states[static_cast<size_t>(m_current)];
+    if (!now.next.empty() && m_time >= now.duration)
+        if (const int next = IndexOf(now.next); next >= 0) Enter(next);
+}
+
+} // namespace engine::ui
