@@ -1,0 +1,34 @@
+#include "ingame_ui/PopupStartUp.h"
+
+#include "engine/core/Engine.h"
+#include "foundation/framework/DateTimeServerU.h"
+#include "ingame_ui/PopupMan.h"
+#include "ingame_ui/PopupSystem.h"
+#include "ingame_ui/TimedButton.h"
+#include "services/ServiceHooks.h"
+
+namespace Korvane::UI::Popup {
+
+PopupSystem* PopupStartUp::Install() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        DateTimeServerU::onSyncTime().Add([](bool synced) {
+            if (synced) TimedButton::DateSynced();
+        });
+        ServiceHooks::Get().showMessage = [](const std::string& title, const std::string& text,
+                                             const std::string& button) {
+            if (PopupMan::hasInstance()) {
+                PopupMan::instance()->ShowMessage(title, text, button);
+                return;
+            }
+            PopupSystem::Confirm(title, text, nullptr, PopupSystem::HideButton(button));
+        };
+    }
+    if (PopupSystem* view = PopupSystem::Instance()) return view;
+    // Found before its first frame too, so a second install in the same frame makes no twin.
+    if (auto* pending = engine::Engine::Current().FindObjectOfType<PopupSystem>()) return pending;
+    return PopupSystem::Create();
+}
+
+} // namespace Korvane::UI::Popup
