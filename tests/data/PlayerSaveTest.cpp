@@ -1,5 +1,6 @@
 #include "SavedGame.h"
 
+#include "../engine/storage/FileBytes.h"
 #include "../engine/storage/OtherProcess.h"
 
 #include "data/GameData.h"
@@ -128,18 +129,38 @@ TEST_F(EconomyTest, AMissingPlayerFileComesBackFromItsLastGoodCopy) {
     EXPECT_EQ(backup.Get<bool>("cues", "cue_oak", "Purchased"), true);
 }
 
-// Damaged game data with no good copy plays on from the shipped copy in the same session.
-TEST_F(EconomyTest, DamagedGameDataFallsBackToTheShippedCopyAtOnce) {
+// Game data that can't be read plays on from the shipped copy in the same session: damaged with no
+// good copy left, or locked by another process (then the file itself is left as it is).
+TEST_F(EconomyTest, UnreadableGameDataFallsBackToTheShippedCopyAtOnce) {
     ASSERT_TRUE(gameStore.SaveTo(m_buildAssets.path() + "/data/gamedata.db"));
-    engine::DataTableStore store("gamedata.db");
-    Spoil(store.DataPath());
     auto& env = Korvane::Core::DataEnvironment::Get();
     env.isInternetAvailable = [] { return false; };
-    Korvane::Core::GameData wrapper(&store);
-    ASSERT_TRUE(store.Load());
-    ASSERT_NE(store.Table("cues"), nullptr);
-    ASSERT_NE(store.Table("levels"), nullptr);
-    EXPECT_EQ(store.Table("cues")->Count(), gameStore.Table("cues")->Count());
-    EXPECT_GT(store.Table("levels")->Count(), 0u);
+    engine::SqliteDatabase::SetBusyTimeoutMs(100);
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "damaged");
+        engine::DataTableStore store("gamedata.db");
+        std::filesystem::remove(store.DataPath() + ".bak");
+        if (locked) {
+            engine::DataTableStore old;
+            old.Add("cues", "only", "rarity", std::string("common"));
+            ASSERT_TRUE(old.SaveTo(store.DataPath()));
+        } else {
+            Spoil(store.DataPath());
+        }
+        const std::string before = storagetest::FileBytes(store.DataPath());
+        std::unique_ptr<storagetest::LockHolder> lock;
+        if (locked) lock = std::make_unique<storagetest::LockHolder>(store.DataPath());
+        Korvane::Core::GameData wrapper(&store);
+        ASSERT_TRUE(store.Load());
+        ASSERT_NE(store.Table("cues"), nullptr);
+        ASSERT_NE(store.Table("levels"), nullptr);
+        EXPECT_EQ(store.Table("cues")->Count(), gameStore.Table("cues")->Count());
+        EXPECT_GT(store.Table("levels")->Count(), 0u);
+        lock.reset();
+        if (locked) {
+            EXPECT_EQ(storagetest::FileBytes(store.DataPath()), before);
+        }
+    }
+    engine::SqliteDatabase::SetBusyTimeoutMs(2000);
     env.isInternetAvailable = nullptr;
 }

@@ -92,6 +92,17 @@ bool CopyWhole(const std::string& from, const std::string& to) {
     return !ec;
 }
 
+// The session plays on from the shipped copy, in memory only: the working copy stays as it is.
+bool ReadShippedOnly(const std::string& path, const std::string& shipped, TableSet& out) {
+    std::string error;
+    if (!shipped.empty() && TableFile::Read(shipped, out, error)) {
+        Log::Warning("[DataTableStore] playing on from the shipped copy of '" + path + "' this session");
+        return true;
+    }
+    out.Clear();
+    return false;
+}
+
 bool Transient(StorageFault fault) {
     return fault != StorageFault::None && fault != StorageFault::Missing && fault != StorageFault::Damage;
 }
@@ -112,8 +123,7 @@ DataTableStore::LoadOutcome DataTableStore::ReadWithFallback(const std::string& 
     if (Transient(fault)) {
         Log::Error("[DataTableStore] '" + path + "' is " + DescribeFault(fault) +
                    "; it is kept as it is and nothing is written to it this session");
-        out.Clear();
-        return {false, fault};
+        return {ReadShippedOnly(path, shipped, out), fault};
     }
     if (fault == StorageFault::Damage) {
         const std::string kept = SetAside::Move(path, "corrupt");
@@ -135,8 +145,7 @@ DataTableStore::LoadOutcome DataTableStore::ReadWithFallback(const std::string& 
     if (Transient(backupFault)) {
         Log::Error("[DataTableStore] the last good copy of '" + path + "' is " + DescribeFault(backupFault) +
                    "; nothing is written this session");
-        out.Clear();
-        return {false, backupFault};
+        return {ReadShippedOnly(path, shipped, out), backupFault};
     }
     std::string shippedError;
     if (!shipped.empty() && TableFile::Read(shipped, out, shippedError)) {

@@ -174,7 +174,6 @@ bool SaveFile::StartFresh() {
         Unavailable(std::string("can't be created: ") + DescribeFault(m_fault));
         return false;
     }
-    Log::Info("[SaveFile] new save at '" + m_path + "'");
     m_loaded = true;
     ReadParts();
     return true;
