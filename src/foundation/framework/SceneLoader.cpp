@@ -9,6 +9,7 @@
 #include "foundation/framework/InternalObjectExtensions.h"
 #include "foundation/framework/SceneLoaderTransition.h"
 
+#include <algorithm>
 #include <vector>
 
 using Plimber::DebugU;
@@ -145,8 +146,17 @@ float SceneLoader::rawProgress() const {
 
 engine::Routine SceneLoader::LoaderSequence() {
     OnStart();
-    while (!m_startTransitionEnded)
+    const double coverBy = engine::Time::Get().realtimeSinceStartup + TransitionAllowance();
+    while (!m_startTransitionEnded) {
+        if (engine::Time::Get().realtimeSinceStartup > coverBy) {
+            // A transition that never ends (its object went) must not hold the game on this screen.
+            engine::Log::Warning(Prefix() + " the covering transition did not end; changing without it;");
+            m_transition = nullptr;
+            OnStartTransitionFinish();
+            break;
+        }
         co_await engine::NextFrame{};
+    }
     // Slot 0 frees unused assets: scenes own what they load, so nothing is left to free.
     m_operations[0].done = true;
     co_await engine::EndOfFrame{};
@@ -212,14 +222,29 @@ void SceneLoader::OnLoadFinish() {
     }
     scenes.SetActiveScene(target);
     StopRoutine(m_updateLoader);
-    if (m_transition)
+    if (m_transition) {
         m_transition->PlayBackward([this] { OnTransisionFinish(); });
-    else
+        StartRoutine(UncoverWatchdog());
+    } else {
         OnTransisionFinish();
+    }
     ResetTargets();
 }
 
+float SceneLoader::TransitionAllowance() const {
+    return (m_transition ? std::max(0.0f, m_transition->duration()) : 0.0f) + 5.0f;
+}
+
+engine::Routine SceneLoader::UncoverWatchdog() {
+    co_await engine::WaitSecondsRealtime{TransitionAllowance()};
+    if (m_finished) co_return;
+    engine::Log::Warning(Prefix() + " the uncovering transition did not end; finishing without it;");
+    OnTransisionFinish();
+}
+
 void SceneLoader::OnTransisionFinish() {
+    if (m_finished) return;
+    m_finished = true;
     onFinishTransitionEnd.Fire();
     Scenes().UnloadScene(LOADERLEVEL);
     m_loading = false;

@@ -85,6 +85,9 @@ private:
     static void ResetTargets();
     // Ends a change that can't go on, so the loader takes the next one.
     void Abort(const std::string& why);
+    // How long a transition may take before the change goes on without it.
+    float TransitionAllowance() const;
+    engine::Routine UncoverWatchdog();
 
     inline static std::string m_lastSceneName;
     inline static std::string m_targetSceneName;
@@ -103,5 +106,6 @@ private:
     SceneLoaderTransition* m_transition = nullptr;
     bool m_startTransitionEnded = false;
     bool m_running = false; // this one runs the change
+    bool m_finished = false;
     engine::RoutineHandle m_updateLoader;
 };

@@ -209,6 +209,27 @@ TEST_F(Loader, ChangesScenesWhileTheGameIsPaused) {
     EXPECT_EQ(active(), "Game");
 }
 
+TEST_F(Loader, ATransitionThatNeverEndsHoldsTheChangeOnlyForAWhile) {
+    struct Case {
+        const char* name;
+        bool whileCovering;
+    };
+    for (const Case c : {Case{"covering", true}, Case{"uncovering", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string target = active() == "Game" ? "GameStart" : "Game";
+        ASSERT_TRUE(SceneLoader::LoadScene<SceneLoaderTransitionFade>(target));
+        h.RunUntil([&] { return loader() != nullptr; }, 1.0);
+        if (!c.whileCovering) h.RunUntil([&] { return active() == target; }, 5.0);
+        h.StepFrames(2);
+        // Its routine stops with it: the finish callback never comes.
+        loader()->transition()->SetEnabled(false);
+        engine::LogCapture log;
+        ASSERT_TRUE(h.RunUntil([] { return !SceneLoader::loading(); }, 8.0));
+        EXPECT_TRUE(log.Contains("transition did not end")) << log.Text();
+        EXPECT_EQ(active(), target);
+    }
+}
+
 TEST_F(Loader, AFadeOfNoDurationEndsOnItsFirstFrame) {
     fadeSeconds = 0.0f;
     int frames = 0, covered = -1;
