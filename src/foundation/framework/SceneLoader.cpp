@@ -151,6 +151,7 @@ engine::Routine SceneLoader::LoaderSequence() {
         if (engine::Time::Get().realtimeSinceStartup > coverBy) {
             // A transition that never ends (its object went) must not hold the game on this screen.
             engine::Log::Warning(Prefix() + " the covering transition did not end; changing without it;");
+            if (m_transition) m_transition->StopAllRoutines(); // a late finish would re-activate this scene
             m_transition = nullptr;
             OnStartTransitionFinish();
             break;
@@ -239,6 +240,7 @@ engine::Routine SceneLoader::UncoverWatchdog() {
     co_await engine::WaitSecondsRealtime{TransitionAllowance()};
     if (m_finished) co_return;
     engine::Log::Warning(Prefix() + " the uncovering transition did not end; finishing without it;");
+    if (m_transition) m_transition->StopAllRoutines();
     OnTransisionFinish();
 }
 
