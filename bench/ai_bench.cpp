@@ -90,8 +90,7 @@ void BM_SearchAfterBreak(benchmark::State& state) {
     }
     game.cue->LookAt(game.cue->startBallControllers[1]->transform().position());
     game.Step(2);
-    game.cue->cueDisplacement = game.cue->cueMaxDisplacement;
-    game.cue->CheckShotCue();
+    game.cue->ReleaseStroke(1.0f);
     for (int i = 0; i < 3000 && (!game.cue->allIsSleeping || game.cue->EndOfShotRunning()); ++i)
         game.Step(1);
     RunSearch(state, game);

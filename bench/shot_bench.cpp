@@ -60,8 +60,7 @@ void BM_GameBreakToRest(benchmark::State& state) {
         int ended = 0;
         cue->OnEndShot.Add([&](const CueController::HitBallEvent&) { ++ended; });
         state.ResumeTiming();
-        cue->cueDisplacement = cue->cueMaxDisplacement;
-        cue->CheckShotCue();
+        cue->ReleaseStroke(1.0f);
         double simulated = 0.0;
         while ((ended == 0 || cue->EndOfShotRunning()) && simulated < 60.0) {
             t.Tick(clock, 0.02);
@@ -162,8 +161,7 @@ void BM_RollingFrames(benchmark::State& state) {
             state.SkipWithError("no practice table");
             return;
         }
-        t.cue->cueDisplacement = t.cue->cueMaxDisplacement * 0.3f;
-        t.cue->CheckShotCue();
+        t.cue->ReleaseStroke(0.3f);
         for (int i = 0; i < FIRST; ++i)
             t.Tick(clock, 1.0 / 60.0);
         state.ResumeTiming();

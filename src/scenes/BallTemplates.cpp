@@ -1,10 +1,12 @@
 #include "scenes/BallTemplates.h"
 
+#include "boot/Consts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "scenes/TableLayers.h"
+#include "table/BallController.h"
 
 #include <cmath>
 #include <string>
@@ -31,8 +33,9 @@ engine::GameObject* BallTemplates::Build(int id, engine::Transform* parent, cons
     body->SetMass(c.ballMass);
     body->SetDrag(c.ballDrag);
     body->SetAngularDrag(c.ballAngularDrag);
-    body->SetMaxAngularVelocity(c.ballMaxAngularVelocity);
-    body->SetMaxDepenetrationVelocity(c.ballMaxDepenetrationVelocity);
+    // The ball's own limits, the same the controller sets when the table starts.
+    body->SetMaxAngularVelocity(BallController::MAX_ANGULAR_VELOCITY);
+    body->SetMaxDepenetrationVelocity(Consts::MAX_BALL_VELOCITY);
     auto* render = engine::GameObject::Create("Ball Render", &ball->transform());
     render->SetLayer(ball->layer());
     return ball;

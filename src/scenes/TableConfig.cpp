@@ -2,12 +2,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "table/Stroke.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace scenes {
 
@@ -30,6 +32,32 @@ const json& Section(const json& root, const char* key) {
     static const json empty = json::object();
     auto it = root.find(key);
     return it != root.end() && it->is_object() ? *it : empty;
+}
+
+void ReadSpinCurve(const json& stroke, engine::AnimationCurve& curve) {
+    auto it = stroke.find("spinCurve");
+    if (it == stroke.end()) return;
+    std::vector<engine::Vec2> points;
+    bool ok = it->is_array() && !it->empty();
+    for (const json& p : ok ? *it : json::array()) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+            ok = false;
+            break;
+        }
+        const float force = p[0].get<float>(), share = p[1].get<float>();
+        // Forces rise from key to key within (0, 1]; a share is never negative.
+        if (!std::isfinite(force) || !std::isfinite(share) || force <= 0.0f || force > 1.0f || share < 0.0f ||
+            (!points.empty() && force <= points.back().x)) {
+            ok = false;
+            break;
+        }
+        points.emplace_back(force, share);
+    }
+    if (!ok) {
+        engine::Log::Warning("[TableConfig] bad value for \"spinCurve\", keeping the default");
+        return;
+    }
+    curve = SpinCurveThrough(points);
 }
 
 } // namespace
@@ -89,14 +117,14 @@ TableConfig TableConfig::Parse(const std::string& text) {
     Read(spots, "head", c.headSpotX, false);
     Read(spots, "foot", c.footSpotX, false);
 
+    ReadSpinCurve(Section(root, "stroke"), c.spinCurve);
+
     const json& ball = Section(root, "ball");
     Read(ball, "mass", c.ballMass, true);
     Read(ball, "drag", c.ballDrag, false);
     Read(ball, "angularDrag", c.ballAngularDrag, false);
     Read(ball, "friction", c.ballFriction, false);
     Read(ball, "bounciness", c.ballBounciness, false);
-    Read(ball, "maxAngularVelocity", c.ballMaxAngularVelocity, true);
-    Read(ball, "maxDepenetrationVelocity", c.ballMaxDepenetrationVelocity, true);
 
     // A lid lower than a resting ball, or a nose below the ball's centre, would make a table that can't be played.
     if (c.cushionNoseHeight <= c.ballRadius || c.cushionNoseHeight >= 2.0f * c.ballRadius) {

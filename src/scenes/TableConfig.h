@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
+#include "table/Stroke.h"
 
 #include <string>
 
@@ -52,8 +54,9 @@ struct TableConfig {
     float ballAngularDrag = 0.6f;
     float ballFriction = 0.06f;
     float ballBounciness = 0.94f;
-    float ballMaxAngularVelocity = 250.0f;
-    float ballMaxDepenetrationVelocity = 168.0f;
+
+    // The stroke's spin by its force: the share of the full spin a stroke of that force gets.
+    engine::AnimationCurve spinCurve = DefaultSpinCurve();
 
     float floorHeight() const { return -clothThickness; }
 

@@ -36,6 +36,8 @@ namespace VM = engine::VectorMath;
 namespace {
 // Below this speed the braking routine stops a ball outright.
 constexpr float BREAK_REST_SPEED = 0.001f;
+// The brake's threshold: 1 % of the top speed.
+constexpr float SLOW_SHARE = 0.01f;
 } // namespace
 
 BallType BallController::TypeOfNumber(int number) {
@@ -61,6 +63,7 @@ void BallController::OnStart() {
     if (m_body) {
         m_body->SetMaxDepenetrationVelocity(Consts::MAX_BALL_VELOCITY);
         m_body->SetMaxAngularVelocity(MAX_ANGULAR_VELOCITY);
+        m_body->SetSubstepContactListener(this);
     }
     m_onStartCalled = true;
     if (IsMain() && MenuControllerGenerator::controller()) {
@@ -93,6 +96,7 @@ void BallController::ShotBall(Vec3 velocity) {
     CheckAngularVelocity = cue->ballShotAngularVelocity;
     m_body->AddTorque(m_body->mass() * chalk.ballDistance * cue->ballShotAngularVelocity, engine::ForceMode::Impulse);
     FirstHitIsChecked = false;
+    m_ballContactSinceShot = false;
     if (Relaying())
         for (BallController* ball : cue->BallsInPlay)
             if (engine::IsAlive(ball)) ball->SetKeyFrameData();
@@ -194,10 +198,63 @@ engine::Routine BallController::StartMove() {
 }
 
 bool BallController::TouchCounts(const engine::Collision& collision) const {
+    return TouchCounts(*collision.gameObject);
+}
+
+bool BallController::TouchCounts(const engine::GameObject& other) const {
     // Resting on the cloth is no touch; balls, cushions and obstacles are.
-    const int layer = collision.gameObject->layer();
+    const int layer = other.layer();
     const auto& layers = engine::Layers::Get();
     return layer != layers.NameToLayer("Graund") && layer != layers.NameToLayer("Hole");
+}
+
+void BallController::OnStrokeStarted() {
+    m_touchedOtherSinceStroke = false;
+    m_frozenAtStroke = Frozen();
+}
+
+bool BallController::Frozen() const {
+    const CueController* cue = cueController.Get();
+    if (!cue || !m_body || BallIsOut) return false;
+    // Within a hair: a ball laid against a cushion or racked against another rests a little apart.
+    const float r = cue->ballRadius;
+    const float reach = r + 0.02f;
+    const Vec3 self = m_body->position();
+    if (engine::Physics::CheckCapsule(self, self, reach, cue->WallMask | cue->ObstacleMask)) return true;
+    for (const BallController* other : cue->BallsInPlay)
+        if (other != this && engine::IsAlive(other) && other->m_body && !other->BallIsOut &&
+            VM::Distance(self, other->m_body->position()) < r + reach)
+            return true;
+    return false;
+}
+
+// The first-contact correction acts here, at the substep the contact begins, so the rest of the step already
+// runs on the corrected line.
+void BallController::OnSubstepContact(engine::Rigidbody&, const engine::SubstepContact& contact) {
+    if (!contact.other || !TouchCounts(contact.other->gameObject())) return;
+    BallController* other = contact.other->gameObject().GetComponent<BallController>();
+    if (!IsMain()) {
+        if (other && other->IsMain()) return;
+        m_touchedOtherSinceStroke = true;
+        // Corrected in this very substep while touching something else too: it passed the energy on, so the
+        // physics' result stands.
+        if (m_correctedAtSubstep == contact.substep && m_body) {
+            m_body->SetVelocity(m_physicsVelocity);
+            m_body->SetAngularVelocity(m_physicsAngularVelocity);
+            m_correctedAtSubstep = 0;
+        }
+        return;
+    }
+    if (!other || m_ballContactSinceShot) return;
+    m_ballContactSinceShot = true;
+    CueController* cue = cueController.Get();
+    if (!cue || !InMove) return;
+    const Referee* referee = cue->gameManager.Get();
+    if (!referee || !referee->adjustPhysics) return;
+    BallController* predicted = cue->currentHitBallController.Get();
+    if (predicted == other && other->rigidbody() == contact.other->attachedRigidbody())
+        CheckCurrentHitBall(VM::Magnitude(contact.relativeVelocity), cue->predictionShotSpeed, *predicted,
+                            contact.substep);
 }
 
 void BallController::OnCollisionEnter(const engine::Collision& collision) {
@@ -218,37 +275,29 @@ void BallController::OnCollisionEnter(const engine::Collision& collision) {
     }
 
     BallController* other = collision.gameObject->GetComponent<BallController>();
-    if (TouchCounts(collision) && !(other && other->IsMain())) {
-        m_touchedOtherSinceStroke = true;
-        // Corrected this very step, but the ball was also touching something else: it already
-        // passed the energy on, so the physics' result stands.
-        if (m_correctedAtStep == engine::Time::Get().fixedStepCount && m_body) {
-            m_body->SetVelocity(m_physicsVelocity);
-            m_body->SetAngularVelocity(m_physicsAngularVelocity);
-            m_correctedAtStep = -1;
-        }
-    }
+    if (TouchCounts(collision) && !(other && other->IsMain())) m_touchedOtherSinceStroke = true;
 
+    // The correction itself ran at the substep of the contact.
     if (!IsMain() || !referee || !referee->adjustPhysics || !InMove) return;
     if (!collision.rigidbody || !other) return;
     FirstHitIsChecked = true;
     BallController* predicted = cue->currentHitBallController.Get();
-    if (predicted && predicted->rigidbody() == collision.rigidbody)
-        CheckCurrentHitBall(VM::Magnitude(collision.relativeVelocity), cue->predictionShotSpeed, *predicted);
-    else
-        cue->currentHitBallController.Reset();
+    if (!predicted || predicted->rigidbody() != collision.rigidbody) cue->currentHitBallController.Reset();
 }
 
 void BallController::OnCollisionExit(const engine::Collision&) {
     if (Relaying()) SetKeyFrameData();
 }
 
-void BallController::CheckCurrentHitBall(float velocityMagnitude, float ballShotSpeed, BallController& predicted) {
+void BallController::CheckCurrentHitBall(float velocityMagnitude, float ballShotSpeed, BallController& predicted,
+                                         uint64_t substep) {
     CueController* cue = cueController.Get();
-    if (cue->LocalTurn() && ballShotSpeed > 1e-5f && !predicted.m_touchedOtherSinceStroke && predicted.m_body) {
+    // A ball frozen to a cushion or another ball shares the hit: the guide's line would create energy.
+    if (cue->LocalTurn() && ballShotSpeed > 1e-5f && !predicted.m_touchedOtherSinceStroke &&
+        !predicted.m_frozenAtStroke && predicted.m_body) {
         predicted.m_physicsVelocity = predicted.m_body->velocity();
         predicted.m_physicsAngularVelocity = predicted.m_body->angularVelocity();
-        predicted.m_correctedAtStep = engine::Time::Get().fixedStepCount;
+        predicted.m_correctedAtSubstep = substep;
         predicted.m_body->SetVelocity(cue->hitBallVelocity * (velocityMagnitude / ballShotSpeed));
         predicted.m_body->SetAngularVelocity(Vec3(0.0f));
     }
@@ -270,7 +319,7 @@ void BallController::FixedUpdate() {
             const float speed = VM::Magnitude(m_body->velocity());
             VelocityNormalized = speed / Consts::MAX_BALL_VELOCITY;
             // A ball already at rest has nothing to brake: starting the routine would only allocate it each step.
-            if (VelocityNormalized < 0.01f && speed > BREAK_REST_SPEED && !BreakCoroutine.IsRunning())
+            if (speed > BREAK_REST_SPEED && BrakeApplies() && !BreakCoroutine.IsRunning())
                 BreakCoroutine = StartRoutine(IBreak());
         }
         if (ballReflaction && ballRenderObjetc) {
@@ -292,13 +341,23 @@ void BallController::FixedUpdate() {
     CheckAngularVelocity = VM::Lerp(CheckAngularVelocity, m_body->angularVelocity(), dt * 10.0f);
 }
 
+bool BallController::BrakeApplies() const {
+    const Vec3 v = m_body->velocity();
+    if (VM::Magnitude(v) >= SLOW_SHARE * Consts::MAX_BALL_VELOCITY) return false;
+    // Where the ball meets the cloth: a follow or draw that has yet to take hold still slides there.
+    const float r = cueController ? cueController->ballRadius : 0.35f;
+    const Vec3 slip = v + VM::Cross(m_body->angularVelocity(), Vec3(0.0f, -r, 0.0f));
+    return VM::Magnitude(Vec3(slip.x, 0.0f, slip.z)) < SLOW_SHARE * Consts::MAX_BALL_VELOCITY;
+}
+
 engine::Routine BallController::IBreak() {
     m_savedDrag = m_body->drag();
     m_savedAngularDrag = m_body->angularDrag();
     m_body->SetDrag(4.0f);
     m_body->SetAngularDrag(4.0f);
     for (;;) {
-        if (VM::Magnitude(m_body->velocity()) <= BREAK_REST_SPEED || BallIsOut) {
+        // Judged again every step: a ball that picks up speed or spin again gets its own drags back.
+        if (VM::Magnitude(m_body->velocity()) <= BREAK_REST_SPEED || BallIsOut || !BrakeApplies()) {
             m_body->SetDrag(m_savedDrag);
             m_body->SetAngularDrag(m_savedAngularDrag);
             co_return;
@@ -449,6 +508,7 @@ void BallController::OnEnable() {
 
 void BallController::OnDestroy() {
     CancelInvoke("CheckInBall");
+    if (engine::IsAlive(m_body)) m_body->SetSubstepContactListener(nullptr);
 }
 
 void BallController::SetReflectionVisible(bool visible) {

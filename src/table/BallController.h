@@ -4,9 +4,11 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/SubstepContactListener.h"
 #include "table/BallType.h"
 #include "table/BallsInPlaySource.h"
 
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,7 @@ class CueController;
 class HoleController;
 
 // A ball of the table: its rigid body plus the game's corrections on top of the physics.
-class BallController : public engine::Behaviour, public BallReflection {
+class BallController : public engine::Behaviour, public BallReflection, private engine::SubstepContactListener {
 public:
     static constexpr const char* DefaultCollisionAudio = "Ball";
     static constexpr float MAX_ANGULAR_VELOCITY = 250.0f;
@@ -112,8 +114,8 @@ public:
     size_t StoredKeyFrames() const { return keyFrameData.size(); }
     float VisualLerpSpeed() const { return visualLerpSpeed; }
 
-    // Called by the cue controller at every stroke.
-    void OnStrokeStarted() { m_touchedOtherSinceStroke = false; }
+    // Called by the cue controller at every stroke, while the balls still rest.
+    void OnStrokeStarted();
 
     // What the reflection volumes see of the ball.
     bool IsOut() const override { return BallIsOut; }
@@ -131,10 +133,16 @@ public:
     void OnCollisionExit(const engine::Collision& collision) override;
 
 private:
-    void CheckCurrentHitBall(float velocityMagnitude, float ballShotSpeed, BallController& predicted);
+    void CheckCurrentHitBall(float velocityMagnitude, float ballShotSpeed, BallController& predicted, uint64_t substep);
+    void OnSubstepContact(engine::Rigidbody& self, const engine::SubstepContact& contact) override;
+    bool TouchCounts(const engine::GameObject& other) const;
+    // Resting against a cushion, an obstacle or another ball.
+    bool Frozen() const;
     void CheckInBall();
     engine::Routine StartMove();
     engine::Routine IBreak();
+    // Slow, and not sliding on a spin that has yet to take hold.
+    bool BrakeApplies() const;
     engine::Routine WaitAndUncheck();
     bool TouchCounts(const engine::Collision& collision) const;
     // A match state holder, the player's turn, and a remote peer.
@@ -152,9 +160,11 @@ private:
     float m_savedDrag = 0.0f;
     float m_savedAngularDrag = 0.0f;
     // The first-contact correction is undone when the corrected ball meets anything else in the
-    // same physics step: it had already passed the energy on.
+    // same substep: it had already passed the energy on.
     bool m_touchedOtherSinceStroke = false;
-    long m_correctedAtStep = -1;
+    bool m_frozenAtStroke = false;
+    bool m_ballContactSinceShot = false;
+    uint64_t m_correctedAtSubstep = 0;
     engine::Vec3 m_physicsVelocity{0.0f};
     engine::Vec3 m_physicsAngularVelocity{0.0f};
 };

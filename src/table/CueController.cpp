@@ -526,6 +526,31 @@ ChalkValues CueController::ChooseChalk() const {
     return StrokeEquipment::Current().StrokeChalk(PlayersTurn());
 }
 
+Stroke CueController::CurrentStroke() const {
+    Stroke stroke;
+    stroke.aim = cueDirection;
+    stroke.power = cueForceValue;
+    stroke.tip = rotationDisplacement;
+    return stroke;
+}
+
+StrokeCue CueController::CueOfStroke(const ChalkValues& chalk) const {
+    StrokeCue cue;
+    cue.cuePower = CuePower;
+    cue.chalkImpulse = chalk.impulse;
+    cue.spinCurve = &ballAngularVelocityCurve;
+    if (cuePivot) {
+        cue.right = cuePivot->right();
+        cue.up = cuePivot->up();
+    }
+    return cue;
+}
+
+void CueController::ReleaseStroke(float power) {
+    cueDisplacement = power * cueMaxDisplacement;
+    CheckShotCue();
+}
+
 void CueController::CheckShotCue() {
     const float force = Clamp(cueDisplacement / cueMaxDisplacement, 0.01f, 1.0f);
     cueForceValue = force;
@@ -607,8 +632,8 @@ void CueController::UpdateShotCue() {
     m_thenInshoting = StartRoutine(WaitAndSetThenInshoting());
     if (!LocalTurn() || !whiteBall) return;
     const ChalkValues chalk = ChooseChalk();
-    const float offset = Clamp(1.0f - VM::Magnitude(Vec3(rotationDisplacement, 0.0f)), 0.75f, 1.0f);
-    const Vec3 v = cueDirection * (offset * (Consts::MAX_BALL_VELOCITY * cueForceValue)) * CuePower * chalk.impulse;
+    // The spin stays as the guide last worked it out.
+    const Vec3 v = Launch(CurrentStroke(), CueOfStroke(chalk)).velocity;
     ballShotVelocity = v;
     if (Plimber::DebugU::enabled()) {
         char line[256];
@@ -653,13 +678,10 @@ void CueController::CalculateShot(bool drawGuideLine) {
     currentHitBallController.Reset();
     if (allIsSleeping) transform().SetPosition(whiteBall->transform().position());
     cueDirection = VectorOperator::getProjectXZ(cuePivot->forward(), true);
-    const float offset = Clamp(1.0f - VM::Magnitude(Vec3(rotationDisplacement, 0.0f)), 0.75f, 1.0f);
-    ballShotVelocity = cueDirection * (offset * Consts::MAX_BALL_VELOCITY * cueForceValue) * CuePower * chalk.impulse;
+    const StrokeLaunch launch = Launch(CurrentStroke(), CueOfStroke(chalk));
+    ballShotVelocity = launch.velocity;
     predictionShotSpeed = VM::Magnitude(ballShotVelocity);
-    const float curve = ballAngularVelocityCurve.length() > 0 ? ballAngularVelocityCurve.Evaluate(cueForceValue) : 1.0f;
-    ballShotAngularVelocity =
-        curve * cueForceValue * cueForceValue * 250.0f *
-        (Clamp(rotationDisplacement.y, -1.0f, 1.0f) * cuePivot->right() - rotationDisplacement.x * cuePivot->up());
+    ballShotAngularVelocity = launch.spin;
 
     const uint32_t mask = WallMask | BallMask | ObstacleMask;
     engine::RaycastHit hit;

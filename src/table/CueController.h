@@ -8,6 +8,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vector.h"
 #include "table/BallsInPlaySource.h"
+#include "table/Stroke.h"
 #include "table/StrokeEquipment.h"
 
 #include <cstdint>
@@ -64,7 +65,7 @@ public:
     float ballsDistance = 0.02f;
     float drawBallRadius = 0.9f;
     std::vector<HoleController*> holes;
-    engine::AnimationCurve ballAngularVelocityCurve;
+    engine::AnimationCurve ballAngularVelocityCurve = DefaultSpinCurve();
     bool canGrabMainBall = true;
     std::vector<engine::Vec2> deltaPositions;
     int ballsCount = 16;
@@ -219,6 +220,11 @@ public:
     void OnControlCue();
 
     // The stroke.
+    // The stroke as aimed now: the cue's direction, its force value and the tip offset.
+    Stroke CurrentStroke() const;
+    StrokeCue CueOfStroke(const ChalkValues& chalk) const;
+    // Pulls the cue back to that share of its reach and lets go, as the power slider's release does.
+    void ReleaseStroke(float power);
     void CheckShotCue();
     void ShotCue();
     void OnShotCue();

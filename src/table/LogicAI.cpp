@@ -212,8 +212,7 @@ engine::Routine LogicAI::WaitAndShotCue(CueController* cueController) {
         cue.cueForceValue = f;
         cue.CalculateShot(true);
         // The chosen power is the stroke's: the release reads the pull-back, not the force value.
-        cue.cueDisplacement = f * cue.cueMaxDisplacement;
-        cue.CheckShotCue();
+        cue.ReleaseStroke(f);
     }
     shotIsStarted = false;
     m_aimError = Vec3(0.0f);

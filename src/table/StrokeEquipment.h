@@ -3,7 +3,8 @@
 // The multipliers of a chalk that a stroke and the aim guide read.
 struct ChalkValues {
     float impulse = 1.0f;
-    float ballDistance = 1.0f;
+    // The spin's torque impulse per unit of mass; the neutral chalk's, as the shipped default chalk has it.
+    float ballDistance = 0.039f;
     float previewWhiteBallDistance = 1.0f;
     float previewOtherBallDistance = 1.0f;
 };

@@ -58,8 +58,7 @@ public:
             m_aimed = false;
             cue.cueForceValue = m_power;
             cue.CalculateShot(true);
-            cue.cueDisplacement = m_power * cue.cueMaxDisplacement;
-            cue.CheckShotCue();
+            cue.ReleaseStroke(m_power);
             return cue.shotingInProgress || cue.EndOfShotRunning();
         }
         if (!m_placed) {

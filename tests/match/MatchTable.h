@@ -133,8 +133,7 @@ public:
         h.StepFrames(2, 0.02);
         cue->LookAt(aim);
         h.StepFrames(1, 0.02);
-        cue->cueDisplacement = power * cue->cueMaxDisplacement;
-        cue->CheckShotCue();
+        cue->ReleaseStroke(power);
         if (!cue->shotingInProgress && !cue->EndOfShotRunning()) return false;
         const int before = endShots;
         return h.RunUntil(

@@ -65,8 +65,7 @@ TEST(GameSceneSoak, TwoHundredRandomShotsNeverLoseABallAndAlwaysEnd) {
         cue->LookAt(cue->whiteBall->rigidbody()->position() + Vec3(std::cos(angle), 0.0f, std::sin(angle)) * 5.0f);
         cue->SetSpinPoint(spin);
         h.StepFrames(2, 0.02);
-        cue->cueDisplacement = random.Range(0.05f, 1.0f) * cue->cueMaxDisplacement;
-        cue->CheckShotCue();
+        cue->ReleaseStroke(random.Range(0.05f, 1.0f));
 
         const int before = ended;
         double elapsed = 0.0;

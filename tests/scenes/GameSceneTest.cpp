@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "scenes/SceneRegistry.h"
+#include "GameTable.h"
 #include "support/Harness.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 
 using engine::Vec3;
+using gametest::GameTable;
 namespace VM = engine::VectorMath;
 
 namespace {
@@ -23,41 +25,6 @@ namespace {
 Vec3 Flat(const Vec3& v) {
     return Vec3(v.x, 0.0f, v.z);
 }
-
-// The practice table of the "Game" scene, driven through the cue's own operations.
-class GameTable {
-public:
-    GameTable() {
-        scenes::RegisterAll();
-        h.engine().scenes().LoadScene("Game");
-        h.StepFrames(3, 0.02);
-        cue = h.engine().FindObjectOfType<CueController>();
-        if (cue) cue->OnEndShot.Add([this](const CueController::HitBallEvent&) { ++endShots; });
-    }
-    BallController& ball(int id) { return *cue->startBallControllers.at(static_cast<size_t>(id)); }
-    void KeepOnly(int keep) {
-        for (int n = 1; n < 16; ++n) {
-            if (n == keep) continue;
-            ball(n).gameObject().SetActive(false);
-            std::erase(cue->BallsInPlay, &ball(n));
-        }
-    }
-    void Shoot(const Vec3& aim, float power) {
-        h.StepFrames(2, 0.02);
-        cue->LookAt(aim);
-        h.StepFrames(2, 0.02);
-        cue->cueDisplacement = power * cue->cueMaxDisplacement;
-        cue->CheckShotCue();
-    }
-    bool RunToEndOfShot(double seconds) {
-        const int before = endShots;
-        return h.RunUntil([&] { return endShots > before && !cue->EndOfShotRunning(); }, seconds, 0.02);
-    }
-
-    testsupport::Harness h;
-    CueController* cue = nullptr;
-    int endShots = 0;
-};
 
 } // namespace
 

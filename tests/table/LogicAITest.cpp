@@ -58,7 +58,8 @@ TEST(LogicAISearch, FindsTheStraightPotTheCutPotAndPotsThem) {
     };
     const Case cases[] = {
         {"straight into the side pocket", {0, R, -3}, {0, R, 3}, 0.999f, 1.0f, 2},
-        {"cut", {-4, R, 0}, {1, R, 4}, 0.5f, 0.95f, 0},
+        // Away from the side pocket: a stun cue ball leaves this cut square to the pot, into the long cushion.
+        {"cut", {-1, R, -3}, {4, R, 4}, 0.5f, 0.95f, 0},
     };
     for (const Case& c : cases) {
         ComputerTable t(3);

@@ -101,7 +101,9 @@ TEST(FirstContact, ObjectBallLeavesAlongThePredictedLineAtTheScaledSpeed) {
     EXPECT_LT(VM::Angle(Flat(v), Flat(predicted)), 0.5f);
     const float expected = VM::Magnitude(predicted) * cueSpeedBefore / predictionSpeed;
     EXPECT_NEAR(VM::Magnitude(v), expected, expected * 0.08f);
-    EXPECT_LT(VM::Magnitude(object.rigidbody()->angularVelocity()), 1e-3f);
+    // Put on the line with no spin at the contact, inside the step: what spin it has is the cloth's since then,
+    // far from rolling yet.
+    EXPECT_LT(VM::Magnitude(object.rigidbody()->angularVelocity()) * R, 0.3f * VM::Magnitude(v));
     EXPECT_TRUE(t.ball(0).FirstHitIsChecked);
 }
 

@@ -202,8 +202,7 @@ void TableFixture::Shoot(const Vec3& aimPoint, float power, engine::Vec2 spin) {
     m_cue->LookAt(aimPoint);
     m_cue->SetSpinPoint(spin);
     m_harness.StepFrames(2, 0.02);
-    m_cue->cueDisplacement = power * m_cue->cueMaxDisplacement;
-    m_cue->CheckShotCue();
+    m_cue->ReleaseStroke(power);
 }
 
 void TableFixture::StepPhysics(int steps) {

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <algorithm>
 #include <cmath>
 
 namespace engine::bullet {
@@ -13,8 +14,9 @@ namespace engine::bullet {
 BallContactAlgorithm::BallContactAlgorithm(btPersistentManifold* manifold,
                                            const btCollisionAlgorithmConstructionInfo& info,
                                            const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                                           PreviousCentreFn previous)
-    : btActivatingCollisionAlgorithm(info, a, b), m_manifold(manifold), m_previous(previous) {
+                                           PreviousCentreFn previous, const bool* aheadBounces)
+    : btActivatingCollisionAlgorithm(info, a, b), m_manifold(manifold), m_previous(previous),
+      m_aheadBounces(aheadBounces) {
     if (!m_manifold) {
         m_manifold = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
         m_ownManifold = true;
@@ -73,7 +75,11 @@ void BallContactAlgorithm::processCollision(const btCollisionObjectWrapper* a, c
     }
 
     // Depth along the impact normal: the solver then separates the pair along that line.
-    const btScalar depth = d1.dot(normal) - reach;
+    // A hair apart counts as touching: a gap would let the solver take it off the bounce, by as much as the gap
+    // over whatever is left of the substep.
+    const btScalar gap = d1.dot(normal) - reach;
+    const bool ahead = gap > TOUCH_SLACK;
+    const btScalar depth = ahead ? gap : std::min(gap, btScalar(0));
     const btVector3 centreA = a->getWorldTransform().getOrigin();
     const btVector3 centreB = b->getWorldTransform().getOrigin();
     result->addContactPoint(normal, centreB + normal * rb, depth);
@@ -90,12 +96,15 @@ void BallContactAlgorithm::processCollision(const btCollisionObjectWrapper* a, c
     pt.m_positionWorldOnB = swapped ? onA : onB;
     pt.m_localPointA = (swapped ? objB : objA)->getWorldTransform().invXform(pt.m_positionWorldOnA);
     pt.m_localPointB = (swapped ? objA : objB)->getWorldTransform().invXform(pt.m_positionWorldOnB);
+    // A point ahead of the touch only keeps the pair from passing through each other: the world steps them to the
+    // touch, where the bounce happens. Bouncing here as well would bounce them early by a share set by the gap.
+    if (ahead && !(m_aheadBounces && *m_aheadBounces)) pt.m_combinedRestitution = 0;
 }
 
 btCollisionAlgorithm* BallContactAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BallContactAlgorithm));
-    return new (memory) BallContactAlgorithm(nullptr, info, a, b, previous);
+    return new (memory) BallContactAlgorithm(nullptr, info, a, b, previous, aheadBounces);
 }
 
 } // namespace engine::bullet

@@ -15,9 +15,13 @@ using PreviousCentreFn = bool (*)(const btCollisionObject& object, btVector3& ce
 // back along their last substep's motion. Overlap-based normals are tens of degrees off at break speeds.
 class BallContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
+    // Balls closer than this touch. Points farther ahead don't bounce (unless told to): a bounce there would come
+    // early by an amount set by the gap. The world steps closing balls to their touch instead.
+    static constexpr btScalar TOUCH_SLACK = 1e-3f;
+
     BallContactAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
                          const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                         PreviousCentreFn previous);
+                         PreviousCentreFn previous, const bool* aheadBounces);
     ~BallContactAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
@@ -30,6 +34,8 @@ public:
 
     struct CreateFunc : public btCollisionAlgorithmCreateFunc {
         PreviousCentreFn previous = nullptr;
+        // Set while the world can no longer step balls to their touch: points ahead of it bounce as Bullet's do.
+        const bool* aheadBounces = nullptr;
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                        const btCollisionObjectWrapper* a,
                                                        const btCollisionObjectWrapper* b) override;
@@ -39,6 +45,7 @@ private:
     btPersistentManifold* m_manifold = nullptr;
     bool m_ownManifold = false;
     PreviousCentreFn m_previous;
+    const bool* m_aheadBounces = nullptr;
 };
 
 } // namespace engine::bullet

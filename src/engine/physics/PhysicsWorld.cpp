@@ -11,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SubstepContactListener.h"
 
 #include <algorithm>
 #include <array>
@@ -252,7 +253,58 @@ static void ClampAngular(Rigidbody& rb) {
     if (w > cap && w > 0) b.setAngularVelocity(b.getAngularVelocity() * (cap / w));
 }
 
+// Two balls closing in are stepped to the moment they touch, then their contact is resolved from there: found at
+// whatever overlap or gap the substep happened to leave, the response would depend on that.
 void PhysicsWorld::Impl::Substep(float h) {
+    float left = h;
+    int split = 0;
+    aheadBounces = false;
+    for (; split < PhysicsWorld::MAX_IMPACT_SPLITS && left > 1e-4f * h; ++split) {
+        // Slivers of a substep would let the solver's penetration fixes run wild: a touch that soon is taken with
+        // the piece it falls in.
+        const float t = EarliestBallImpact(left, 0.05f * h);
+        if (t >= left) break;
+        Advance(t, t / h);
+        left -= t;
+    }
+    // Out of splits (a break): what is left of the substep resolves touches as they come.
+    aheadBounces = split == PhysicsWorld::MAX_IMPACT_SPLITS;
+    if (left > 1e-4f * h) Advance(left, left / h);
+    aheadBounces = false;
+}
+
+float PhysicsWorld::Impl::EarliestBallImpact(float h, float soonest) const {
+    float best = h;
+    const size_t n = bodies.size();
+    for (size_t i = 0; i < n; ++i) {
+        const btRigidBody& a = bodies[i]->body();
+        if (a.getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE || a.isStaticOrKinematicObject()) continue;
+        const btVector3 va = a.getLinearVelocity();
+        for (size_t j = i + 1; j < n; ++j) {
+            const btRigidBody& b = bodies[j]->body();
+            if (b.getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE || b.isStaticOrKinematicObject())
+                continue;
+            const btVector3 d = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+            const btVector3 e = b.getLinearVelocity() - va;
+            const btScalar closing = d.dot(e);
+            if (closing >= 0) continue;
+            const btScalar reach = static_cast<const btSphereShape*>(a.getCollisionShape())->getRadius() +
+                                   static_cast<const btSphereShape*>(b.getCollisionShape())->getRadius();
+            const btScalar c = d.length2() - reach * reach;
+            // Already touching: the solver has it.
+            if (c <= 2.0f * reach * bullet::BallContactAlgorithm::TOUCH_SLACK) continue;
+            const btScalar ee = e.length2();
+            const btScalar disc = closing * closing - ee * c;
+            if (disc < 0) continue;
+            const btScalar t = (-closing - std::sqrt(disc)) / ee;
+            if (t < soonest || t >= best || !PairAllowed(&a, &b)) continue;
+            best = t;
+        }
+    }
+    return best;
+}
+
+void PhysicsWorld::Impl::Advance(float h, float share) {
     for (Rigidbody* rb : bodies) {
         btRigidBody& b = rb->body();
         const Vec3 pos = ToVec3(b.getWorldTransform().getOrigin());
@@ -263,8 +315,10 @@ void PhysicsWorld::Impl::Substep(float h) {
             rb->m_prevPosition = pos;
             continue;
         }
-        btVector3 v = b.getLinearVelocity() * rb->m_dragFactor + ToBt(rb->m_pendingAcceleration * h);
-        btVector3 w = b.getAngularVelocity() * rb->m_angularDragFactor + ToBt(rb->m_pendingAngularAcceleration * h);
+        const float drag = share == 1.0f ? rb->m_dragFactor : std::pow(rb->m_dragFactor, share);
+        const float angularDrag = share == 1.0f ? rb->m_angularDragFactor : std::pow(rb->m_angularDragFactor, share);
+        btVector3 v = b.getLinearVelocity() * drag + ToBt(rb->m_pendingAcceleration * h);
+        btVector3 w = b.getAngularVelocity() * angularDrag + ToBt(rb->m_pendingAngularAcceleration * h);
         b.setLinearVelocity(v);
         b.setAngularVelocity(w);
         ClampAngular(*rb);
@@ -329,8 +383,11 @@ void PhysicsWorld::Impl::TrackPairs() {
         Collider* c1 = ColliderOf(mf->getBody1());
         if (!c0 || !c1) continue;
         btScalar minDistance = mf->getContactPoint(0).getDistance();
-        for (int k = 1; k < n; ++k)
+        bool pushed = false;
+        for (int k = 0; k < n; ++k) {
             minDistance = std::min(minDistance, mf->getContactPoint(k).getDistance());
+            pushed |= mf->getContactPoint(k).getAppliedImpulse() > 0;
+        }
         const bool swapped = c0->GetInstanceID() > c1->GetInstanceID();
         Collider* a = swapped ? c1 : c0;
         Collider* b = swapped ? c0 : c1;
@@ -340,7 +397,8 @@ void PhysicsWorld::Impl::TrackPairs() {
         // Hysteresis: a rolling ball's cloth contact must not flicker.
         const float enterAt = trigger ? 0.0f : CONTACT_OFFSET;
         const float stayAt = trigger ? CONTACT_OFFSET : 2.0f * CONTACT_OFFSET;
-        const bool now = minDistance <= (was ? stayAt : enterAt);
+        // Whatever the solver pushed apart was a contact, however far apart it did so.
+        const bool now = minDistance <= (was ? stayAt : enterAt) || (!trigger && pushed);
         if (!p) {
             if (!now) continue;
             p = &InsertPair(a, b);
@@ -352,6 +410,8 @@ void PhysicsWorld::Impl::TrackPairs() {
             p->endOrder = ++orderSerial;
             continue;
         }
+        if (!trigger && ((a->m_body && a->m_body->m_substepListener) || (b->m_body && b->m_body->m_substepListener)))
+            substepBegins.push_back({a, b, PreStepVelocity(b) - PreStepVelocity(a)});
         if (p->touchedThisStep) continue;
         p->touchedThisStep = true;
         p->beginOrder = ++orderSerial;
@@ -375,6 +435,25 @@ void PhysicsWorld::Impl::TrackPairs() {
         p.touching = false;
         p.endOrder = ++orderSerial;
     }
+    TellSubstepBegins();
+}
+
+// After the whole substep's pairs are known, so a listener sees every contact of that substep.
+void PhysicsWorld::Impl::TellSubstepBegins() {
+    for (size_t i = 0; i < substepBegins.size(); ++i) {
+        const Begin begin = substepBegins[i];
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? begin.a : begin.b;
+            Collider* other = side == 0 ? begin.b : begin.a;
+            if (!self->IsAlive() || !other->IsAlive() || !self->m_body) continue;
+            SubstepContactListener* listener = self->m_body->m_substepListener;
+            if (!listener) continue;
+            const SubstepContact contact{other, side == 0 ? begin.relativeVelocity : -begin.relativeVelocity,
+                                         substepSerial};
+            listener->OnSubstepContact(*self->m_body, contact);
+        }
+    }
+    substepBegins.clear();
 }
 
 void PhysicsWorld::FixedStep(float dt) {

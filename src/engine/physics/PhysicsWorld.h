@@ -18,6 +18,8 @@ class Rigidbody;
 class PhysicsWorld final : public System {
 public:
     static constexpr int MAX_SUBSTEPS = 12;
+    // A substep is cut short at most this many times for balls that touch within it.
+    static constexpr int MAX_IMPACT_SPLITS = 16;
     // Automatic sleep: mass-normalised kinetic energy below this for SLEEP_DELAY seconds.
     static constexpr float SLEEP_ENERGY = 0.005f;
     static constexpr float SLEEP_DELAY = 0.4f;

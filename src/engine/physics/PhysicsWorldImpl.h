@@ -116,9 +116,16 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs; // sorted by (idA, idB)
     std::vector<Pair> reported;
     std::vector<Event> events;
+    struct Begin {
+        Collider* a;
+        Collider* b;
+        Vec3 relativeVelocity; // b minus a
+    };
+    std::vector<Begin> substepBegins;
     uint64_t substepSerial = 0;
     uint64_t orderSerial = 0;
     int lastSubsteps = 0;
+    bool aheadBounces = false;
 
     explicit Impl(PhysicsWorld& o)
         : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config), filter(*this) {
@@ -126,6 +133,7 @@ struct PhysicsWorld::Impl {
         gCalculateCombinedFrictionCallback = &physics_detail::AverageFriction;
         gCalculateCombinedRestitutionCallback = &physics_detail::AverageRestitution;
         ballContacts.previous = &physics_detail::PreviousCentre;
+        ballContacts.aheadBounces = &aheadBounces;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &ballContacts);
         boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
@@ -142,6 +150,7 @@ struct PhysicsWorld::Impl {
         pairs.reserve(512);
         reported.reserve(512);
         events.reserve(1024);
+        substepBegins.reserve(256);
     }
 
     bool LayersCollide(int l1, int l2) const {
@@ -167,6 +176,10 @@ struct PhysicsWorld::Impl {
     void RefreshBounds(Collider& c);
     int SubstepCount(float dt) const;
     void Substep(float h);
+    void Advance(float h, float share);
+    // The time within h, not before soonest, at which two separate balls closing in first touch; h when none does.
+    float EarliestBallImpact(float h, float soonest) const;
+    void TellSubstepBegins();
     void TrackPairs();
     void CollectEvents();
     void DropPairsOf(const Collider& c);

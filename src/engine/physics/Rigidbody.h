@@ -11,6 +11,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Collider;
+class SubstepContactListener;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -75,6 +76,8 @@ public:
     // In the world and moved by the solver.
     bool isSimulated() const;
     const Vec3& previousSubstepPosition() const { return m_prevPosition; }
+    // Hears this body's contacts at the substep they begin; none by default. The listener must outlive its setting.
+    void SetSubstepContactListener(SubstepContactListener* listener) { m_substepListener = listener; }
 
 protected:
     void Awake() override;
@@ -112,6 +115,7 @@ private:
     float m_dragFactor = 1.0f;
     float m_angularDragFactor = 1.0f;
     bool m_active = false;
+    SubstepContactListener* m_substepListener = nullptr;
 };
 
 } // namespace engine

@@ -120,7 +120,9 @@ TEST(Contacts, AStunCutPartsTheBallsAtAboutNinetyDegrees) {
                 Step(h);
             Step(h);
             const float parting = AngleDegrees(cue->velocity(), object->velocity());
-            EXPECT_GT(parting, 78.0f) << speed << " " << offset;
+            // The fullest cut keeps a little of the cue ball's speed on the line of centres (bounciness 0.94), and the
+            // cloth turns it on a little further in the step after the hit.
+            EXPECT_GT(parting, 76.0f) << speed << " " << offset;
             EXPECT_LT(parting, 95.0f) << speed << " " << offset;
         }
     }
