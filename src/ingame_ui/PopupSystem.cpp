@@ -14,6 +14,7 @@
 #include "ingame_ui/PopupButtonCurrency.h"
 #include "ingame_ui/PopupStorePack.h"
 #include "services/EventTracking.h"
+#include "services/MobileNotification.h"
 
 namespace Korvane::UI::Popup {
 
@@ -63,6 +64,10 @@ void PopupSystem::Start() {
 void PopupSystem::OnDestroy() {
     if (s_instance.Get() == this || !s_instance) s_instance.Reset();
     Core::BackManager::UnregisterBack(m_backConfig);
+}
+
+void PopupSystem::OnApplicationPause(bool paused) {
+    if (!paused) Korvane::Mobile::Notification::MobileNotification::DeleteNotifications();
 }
 
 void PopupSystem::Show(const std::string& title, const std::string& desc, ButtonDataPtr close, ButtonDataPtr confirm,

@@ -118,6 +118,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Back in focus: the notifications the player has seen meanwhile go.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void Back();

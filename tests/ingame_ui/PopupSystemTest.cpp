@@ -1,5 +1,7 @@
 #include "PopupTestKit.h"
 
+#include "engine/core/SceneManager.h"
+#include "engine/services/LocalNotificationService.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -280,4 +282,28 @@ TEST_F(PopupTest, FadeGroupsShowOneAtATime) {
     Step(60);
     EXPECT_NEAR(alpha(1), 1.0f, 1e-4);
     EXPECT_NEAR(alpha(0), 0.0f, 1e-4);
+}
+
+TEST_F(PopupTest, BackInFocusTheShownNotificationsGo) {
+    using Korvane::Mobile::Notification::MobileNotification;
+    auto& notifications = h.engine().Service<engine::LocalNotificationService>();
+    MobileNotification::ScheduleNotification("Due", "now", 0.0f);
+    MobileNotification::ScheduleNotification("Later", "tomorrow", 86400.0f);
+    view->OnApplicationPause(true);
+    EXPECT_EQ(notifications.Pending().size(), 2u) << "going away deletes nothing";
+    view->OnApplicationPause(false);
+    EXPECT_TRUE(notifications.TakeDue().empty());
+    ASSERT_EQ(notifications.Pending().size(), 1u);
+    EXPECT_EQ(notifications.Pending().front().title, "Later");
+}
+
+TEST_F(PopupTest, TheViewOutlivesSceneLoads) {
+    auto& scenes = h.engine().scenes();
+    scenes.Register("Next", [](engine::Scene&) {});
+    scenes.LoadScene("Next");
+    Step(5);
+    ASSERT_EQ(PopupSystem::Instance(), view);
+    PopupSystem::Confirm("Still here", "", Button("No"), nullptr);
+    Step();
+    EXPECT_TRUE(PopupSystem::IsVisible());
 }

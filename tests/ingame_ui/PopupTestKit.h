@@ -9,6 +9,7 @@
 #include "ingame_ui/PopupButtonCurrency.h"
 #include "ingame_ui/PopupSystem.h"
 #include "ingame_ui/TimedButton.h"
+#include "services/MobileNotification.h"
 
 #include <string>
 #include <vector>
