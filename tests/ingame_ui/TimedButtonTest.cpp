@@ -244,3 +244,19 @@ TEST_F(PopupTest, PopupAdButtonWithAPlainRecordIsShownButNotConfigured) {
     ad.Setup(nullptr);
     EXPECT_FALSE(ad.gameObject().activeSelf());
 }
+
+TEST_F(PopupTest, PopupAdButtonSetUpForANewIdStillTakesOneVideoPerTap) {
+    engine::Settings::Get().Set("network", "lan");
+    PopupSystem::Confirm("Ad", "", Button("No"), nullptr);
+    view->adButton->Setup(
+        std::make_shared<ADButtonData>("free_booster", 30.0f, "Watch", "Thanks", "", "", nullptr, Price::Bets, 10));
+    Step();
+    PopupButtonAd& ad = *view->adButton;
+    ASSERT_TRUE(ad.HasStarted());
+    // A new id after the start runs the button's start again.
+    ad.Setup(std::make_shared<ADButtonData>("free_chips", 30.0f, "Watch", "Thanks", "", "", nullptr, Price::Bets, 10));
+    EXPECT_EQ(ad.Interval(), 30.0f) << "the record's interval wins over the table's";
+    Step(1);
+    ad.Button()->onClick.Invoke();
+    EXPECT_EQ(ads.shown, 1);
+}
