@@ -4,6 +4,7 @@
 #include "data/MagicGlove.h"
 #include "engine/core/Log.h"
 #include "engine/storage/CsvTableText.h"
+#include "engine/storage/SaveFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +174,8 @@ GameDataBase CatalogueLoader::LoadFile(const std::string& path) {
 
 GameDataBase CatalogueLoader::LoadText(std::string_view text, const std::string& folder) {
     GameDataBase db;
+    // With the player's save bound, the catalogue's player tables are the save's, whoever binds them.
+    if (engine::SaveFile* save = engine::SaveFile::Current()) save->AdoptTables(*db.playerData);
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         engine::Log::Error(std::string(TAG) + "the catalogue is not a JSON object; it stays empty");

@@ -3,6 +3,7 @@
 #include "../engine/storage/FileBytes.h"
 #include "../engine/storage/OtherProcess.h"
 
+#include "data/CatalogueLoader.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SqliteDatabase.h"
@@ -163,4 +164,13 @@ TEST_F(EconomyTest, UnreadableGameDataFallsBackToTheShippedCopyAtOnce) {
     }
     engine::SqliteDatabase::SetBusyTimeoutMs(2000);
     env.isInternetAvailable = nullptr;
+}
+
+// The catalogue read with the save bound keeps its player tables in the save, whoever binds them.
+TEST_F(PlayerSave, TheCataloguesPlayerTablesAreTheSaves) {
+    ASSERT_TRUE(player().PurchaseCue("cue_oak", 10, Currency::Gold, 1, false));
+    GameDataBase asset = CatalogueLoader::LoadText("{}", "");
+    EXPECT_EQ(asset.PlayerData(), &save->Tables());
+    EXPECT_EQ(asset.PlayerData()->Get<bool>("cues", "cue_oak", "Purchased"), true);
+    EXPECT_EQ(asset.PlayerData()->DataPath(), SavePath());
 }

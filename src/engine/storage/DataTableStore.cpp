@@ -257,6 +257,11 @@ bool DataTableStore::WriteNow(const TableSet& tables, const std::string& path, u
 }
 
 bool DataTableStore::SaveAttached() {
+    if (&m_save->Tables() != this) {
+        // Another store holds the save's player tables now; this one's rows would go nowhere.
+        Log::Error("[DataTableStore] a save of tables that are no longer the save's own; nothing is written");
+        return false;
+    }
     m_dirty = true;
     return m_save->Changed();
 }

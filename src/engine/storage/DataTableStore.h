@@ -118,6 +118,7 @@ public:
     void TakeSnapshot() override;
     void RestoreSnapshot() override;
     void DropSnapshot() override { m_snapshot.reset(); }
+    void SaveClosed() override { m_save = nullptr; }
 
 private:
     struct Snapshot {

@@ -57,6 +57,7 @@ public:
     void TakeSnapshot() override;
     void RestoreSnapshot() override;
     void DropSnapshot() override;
+    void SaveClosed() override { m_save = nullptr; }
 
 private:
     using Value = std::variant<int, float, std::string>;

@@ -56,16 +56,28 @@ bool Exists(const std::string& path) {
 } // namespace
 
 SaveFile::SaveFile() : m_prefs(std::make_unique<PreferenceStore>()), m_tables(std::make_unique<DataTableStore>()) {
+    m_tablesPart = m_tables.get();
     m_prefs->AttachTo(*this);
     m_tables->AttachTo(*this);
 }
 
 SaveFile::~SaveFile() {
     if (g_bound == this) g_bound = nullptr;
-    // The stores detach from a save that is going away.
+    // Parts that outlive the save (a catalogue's store) must not reach it any more.
+    const std::vector<SavePart*> parts = std::move(m_parts);
     m_parts.clear();
+    for (SavePart* part : parts)
+        part->SaveClosed();
+    m_tablesPart = nullptr;
     m_tables.reset();
     m_prefs.reset();
+}
+
+void SaveFile::AdoptTables(DataTableStore& store) {
+    if (m_tablesPart == &store) return;
+    m_parts.erase(std::remove(m_parts.begin(), m_parts.end(), m_tablesPart), m_parts.end());
+    m_tablesPart = &store;
+    store.AttachTo(*this);
 }
 
 SaveFile* SaveFile::Current() {
@@ -82,6 +94,10 @@ void SaveFile::Attach(SavePart& part) {
 
 void SaveFile::Detach(SavePart& part) {
     m_parts.erase(std::remove(m_parts.begin(), m_parts.end(), &part), m_parts.end());
+    if (&part == m_tablesPart && m_tables && m_tablesPart != m_tables.get()) {
+        m_tablesPart = m_tables.get();
+        Attach(*m_tables);
+    }
 }
 
 void SaveFile::Close() {

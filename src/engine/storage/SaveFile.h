@@ -45,7 +45,10 @@ public:
 
     // The stores kept in this save.
     PreferenceStore& Preferences() { return *m_prefs; }
-    DataTableStore& Tables() { return *m_tables; }
+    DataTableStore& Tables() { return *m_tablesPart; }
+    // Makes `store` the save's player tables (the catalogue's own store, whoever binds it), read at
+    // once; the save's own store takes the role back when that one goes away.
+    void AdoptTables(DataTableStore& store);
 
     // Parts beyond the two stores (tests); read at once when the save is loaded.
     void Attach(SavePart& part);
@@ -86,6 +89,7 @@ private:
     std::vector<SavePart*> m_parts;
     std::unique_ptr<PreferenceStore> m_prefs;
     std::unique_ptr<DataTableStore> m_tables;
+    DataTableStore* m_tablesPart = nullptr;
 };
 
 } // namespace engine

@@ -23,6 +23,8 @@ public:
     virtual void TakeSnapshot() = 0;
     virtual void RestoreSnapshot() = 0;
     virtual void DropSnapshot() = 0;
+    // The save is going away before this part: it must not be reached any more.
+    virtual void SaveClosed() = 0;
 };
 
 } // namespace engine

@@ -282,3 +282,29 @@ TEST(DataFolderLock, ASecondGameOnTheSameFolderIsTurnedAway) {
     DataFolderLock after;
     EXPECT_TRUE(after.Acquire(dir.path())) << "a killed game leaves no lock behind";
 }
+
+// Another store can take the save's player-table role (the catalogue's); whichever goes first, the
+// other is left sound.
+TEST_F(SaveFileTest, AnAdoptedTableStoreIsTheSavesTables) {
+    {
+        SaveFile save;
+        ASSERT_TRUE(save.Open(path));
+        auto adopted = std::make_unique<DataTableStore>("playerdata.db");
+        save.AdoptTables(*adopted);
+        EXPECT_EQ(&save.Tables(), adopted.get());
+        EXPECT_EQ(adopted->DataPath(), path);
+        EXPECT_TRUE(Buy(save, "oak", 100));
+        adopted.reset();
+        // The save's own store reads what the adopted one saved.
+        EXPECT_TRUE(save.Tables().EntryExists("cues", "oak"));
+    }
+    auto outliving = std::make_unique<DataTableStore>("playerdata.db");
+    {
+        SaveFile save;
+        ASSERT_TRUE(save.Open(path));
+        save.AdoptTables(*outliving);
+        EXPECT_TRUE(outliving->EntryExists("cues", "oak"));
+    }
+    outliving.reset(); // after its save: it reaches nothing
+    EXPECT_EQ(Read(path).cues, 1);
+}
