@@ -23,13 +23,28 @@ using Korvane::Core::DataEnvironment;
 using Korvane::Core::GameData_KEYS;
 using Korvane::Core::TabulaExtension;
 
-GameDataBase* GameDataBase::LoadDataBase() {
-    // One asset per process, as a loaded resource is.
+namespace {
+// One asset per process, as a loaded resource is.
+std::unique_ptr<GameDataBase>& AssetSlot() {
     static std::unique_ptr<GameDataBase> s_asset;
-    if (!s_asset)
-        s_asset = std::make_unique<GameDataBase>(
+    return s_asset;
+}
+} // namespace
+
+GameDataBase* GameDataBase::LoadAsset() {
+    auto& slot = AssetSlot();
+    if (!slot)
+        slot = std::make_unique<GameDataBase>(
             CatalogueLoader::LoadFile(engine::ApplicationInfo::Get().assetsPath + "/" + ASSET_PATH));
-    GameDataBase* asset = s_asset.get();
+    return slot.get();
+}
+
+void GameDataBase::UnloadAssetForTests() {
+    AssetSlot().reset();
+}
+
+GameDataBase* GameDataBase::LoadDataBase() {
+    GameDataBase* asset = LoadAsset();
     if (Consts::tablesCount <= 0) Consts::tablesCount = static_cast<int>(asset->m_tables.size());
     auto& env = DataEnvironment::Get();
     if (!env.GameData) {

@@ -67,6 +67,10 @@ public:
     // The shipped asset, read once per process; the same object on every call. Binds the asset's
     // stores to Consts where start-up has not bound its own.
     static GameDataBase* LoadDataBase();
+    // The same asset, read once per process, with nothing bound or loaded.
+    static GameDataBase* LoadAsset();
+    // Forgets the asset, so the next read makes a fresh one (tests; the game keeps it).
+    static void UnloadAssetForTests();
     static void InitDatabase();
 
     // Completes the catalogue from the game-data tables of the data environment.

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "boot/Consts.h"
+#include "boot/MenuController.h"
+#include "data/DataEnvironment.h"
+#include "data/GameData.h"
+#include "data/GameDataBase.h"
+#include "data/PlayerData.h"
+#include "data/ProfileData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "foundation/framework/DateTimeServerU.h"
+#include "foundation/framework/GameAchievements.h"
+#include "foundation/framework/GameValues.h"
+#include "foundation/framework/SceneLoader.h"
+#include "scenes/SceneRegistry.h"
+#include "services/InitCloudStage.h"
+#include "services/ServiceHooks.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace boottest {
+
+// A headless engine on a fresh data folder with the shipped assets, and the process-wide state the
+// boot fills (catalogue, table wrappers, counters, service flags) back at a fresh app run.
+class BootFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProcess();
+        Pocketry::Old::ProfileData::keySource = [] { return std::string("0123456789abcdef"); };
+        scenes::RegisterAll();
+    }
+    void TearDown() override {
+        Shutdown();
+        Pocketry::Old::ProfileData::keySource = nullptr;
+    }
+
+    // Ends the app run: every object goes, the saves are written, the process state is forgotten.
+    void Shutdown() {
+        auto& env = Korvane::Core::DataEnvironment::Get();
+        if (env.PlayerData) env.PlayerData->WaitForSaves();
+        if (env.GameData) env.GameData->WaitForSaves();
+        h.engine().DestroyAll();
+        ResetProcess();
+    }
+
+    static void ResetProcess() {
+        Korvane::Core::PlayerData::DestroyInstance();
+        Korvane::Core::GameData::DestroyInstance();
+        GameDataBase::UnloadAssetForTests();
+        Korvane::Core::DataEnvironment::Get() = {};
+        Plimber::Game::GameValues::ClearForTests();
+        Plimber::Game::GameAchievements::ClearForTests();
+        Korvane::Cloud::InitCloudStage::ResetForTests();
+        DateTimeServerU::Reset();
+        ServiceHooks::Get() = {};
+        Rackline::CustomMenu::MenuController::panelOnScreen = nullptr;
+        Rackline::CustomMenu::MenuController::heldMatchTable = nullptr;
+        Consts::gameDB = nullptr;
+        Consts::justUpdated = false;
+        Consts::tablesCount = 0;
+    }
+
+    std::string ActiveScene() {
+        const engine::Scene* s = h.engine().scenes().GetActiveScene();
+        return s ? s->name() : std::string();
+    }
+
+    // The menu is active and the scene loader idle.
+    bool AtRestInTheMenu() { return ActiveScene() == Consts::menuSceneName && !SceneLoader::loading(); }
+    // Steps frames until `done`; the table loads and the services answer on worker threads in real
+    // time, so each frame gives them a little of it.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        return h.RunUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return done();
+            },
+            maxSeconds);
+    }
+    // Starts the app at "Init" and steps frames until the menu is up and settled.
+    bool Boot(double maxSeconds = 60.0) {
+        h.engine().scenes().LoadScene(Consts::initSceneName);
+        return RunUntil([this] { return AtRestInTheMenu(); }, maxSeconds);
+    }
+
+    testsupport::Harness h;
+};
+
+} // namespace boottest
