@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "boot/Consts.h"
+#include "data/DataEnvironment.h"
 #include "data/ProfileData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -8,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveFile.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/TableLook.h"
 
@@ -62,15 +65,29 @@ int GameApp::Run() {
         return 1;
     }
 
-    engine::PreferenceStore prefs;
-    prefs.Open(info.dataPath + "/prefs.db");
-    engine::PreferenceStore::Bind(&prefs);
+    // One running game per data folder: a second start on it exits and leaves every file as it is.
+    engine::DataFolderLock folderLock;
+    if (!folderLock.Acquire(info.dataPath)) return 1; // the lock said why
+    // The player's single save: the preferences and the player tables in one file (an older build's
+    // two files are moved into it once).
+    engine::SaveFile save;
+    save.SetLegacyFiles({info.dataPath + "/prefs.db", info.dataPath + "/playerdata.db"});
+    save.Open(info.dataPath + "/save.db");
+    engine::SaveFile::Bind(&save);
+    engine::PreferenceStore::Bind(&save.Preferences());
+    // The catalogue read at start-up keeps its player tables in this save (whoever binds them).
+    save.Tables().SetFileName("playerdata.db");
+    const auto unbindSave = [] {
+        Korvane::Core::DataEnvironment::Get().PlayerData = nullptr;
+        engine::PreferenceStore::Bind(nullptr);
+        engine::SaveFile::Bind(nullptr);
+    };
 
     // The profile key before anything reads the saved profile: a kept key that can't be read stops the
     // start (its own log line says why), so the profile it opens is never replaced by a fresh one.
     const auto backUpRecord = [] { Pocketry::Old::ProfileData::BackUp(); };
     if (!Consts::PDK(backUpRecord)) {
-        engine::PreferenceStore::Bind(nullptr);
+        unbindSave();
         return 1;
     }
     Pocketry::Old::ProfileData::keySource = [backUpRecord] { return Consts::PDK(backUpRecord); };
@@ -93,7 +110,7 @@ int GameApp::Run() {
         eng.DestroyAll();
     }
     Pocketry::Old::ProfileData::keySource = nullptr;
-    engine::PreferenceStore::Bind(nullptr);
+    unbindSave();
     return exitCode;
 }
 

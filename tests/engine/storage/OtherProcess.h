@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/storage/DataFolderLock.h"
+
 #include <sqlite3.h>
 
 #include <csignal>
@@ -40,6 +42,44 @@ public:
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
     bool locked() const { return m_locked; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_locked = false;
+};
+
+// Another game holding the lock on a data folder until this object goes away.
+class FolderLockHolder {
+public:
+    explicit FolderLockHolder(const std::string& folder) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            engine::DataFolderLock lock;
+            const char c = lock.Acquire(folder) ? '1' : '0';
+            if (write(ready[1], &c, 1) != 1) _exit(1);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char c = '0';
+        m_locked = m_pid > 0 && read(ready[0], &c, 1) == 1 && c == '1';
+        close(ready[0]);
+    }
+    ~FolderLockHolder() { Release(); }
+    FolderLockHolder(const FolderLockHolder&) = delete;
+    FolderLockHolder& operator=(const FolderLockHolder&) = delete;
+    bool locked() const { return m_locked; }
+    // Ends that game as a kill would.
+    void Release() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
 
 private:
     pid_t m_pid = -1;

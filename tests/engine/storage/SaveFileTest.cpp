@@ -258,27 +258,15 @@ TEST(SaveFileMigration, ALockedOlderFileIsNotMovedYet) {
 // One running game per data folder.
 TEST(DataFolderLock, ASecondGameOnTheSameFolderIsTurnedAway) {
     testsupport::TempDir dir;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t other = fork();
-    if (other == 0) {
-        DataFolderLock lock;
-        const char c = lock.Acquire(dir.path()) ? '1' : '0';
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        for (;;)
-            pause();
-    }
-    char c = '0';
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, '1');
+    storagetest::FolderLockHolder other(dir.path());
+    ASSERT_TRUE(other.locked());
     {
         LogCapture log;
         DataFolderLock second;
         EXPECT_FALSE(second.Acquire(dir.path()));
         EXPECT_TRUE(log.Contains("another game is running on the data folder"));
     }
-    kill(other, SIGKILL);
-    waitpid(other, nullptr, 0);
+    other.Release();
     DataFolderLock after;
     EXPECT_TRUE(after.Acquire(dir.path())) << "a killed game leaves no lock behind";
 }
