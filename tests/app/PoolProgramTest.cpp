@@ -18,164 +18,142 @@
 
 namespace {
 
-// Runs the program with its output in a file and some environment variables
-// removed.
-int RunPoolCapturing(const std::vector<std::string> &args,
-                     const std::vector<std::string> &unset,
-                     std::string &output) {
-  testsupport::TempDir dir;
-  const std::string file = dir.File("out.txt");
-  const pid_t pid = fork();
-  if (pid < 0)
-    return -1;
-  if (pid == 0) {
-    for (const auto &name : unset)
-      unsetenv(name.c_str());
-    FILE *f = std::fopen(file.c_str(), "w");
-    if (!f)
-      _exit(126);
-    dup2(fileno(f), 1);
-    dup2(fileno(f), 2);
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(POOL_BINARY));
-    for (const auto &a : args)
-      argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(POOL_BINARY, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid)
-    return -1;
-  std::ifstream in(file);
-  output.assign(std::istreambuf_iterator<char>(in),
-                std::istreambuf_iterator<char>());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the program with its output in a file and some environment variables removed.
+int RunPoolCapturing(const std::vector<std::string>& args, const std::vector<std::string>& unset, std::string& output) {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("out.txt");
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        for (const auto& name : unset)
+            unsetenv(name.c_str());
+        FILE* f = std::fopen(file.c_str(), "w");
+        if (!f) _exit(126);
+        dup2(fileno(f), 1);
+        dup2(fileno(f), 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(POOL_BINARY));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(POOL_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    std::ifstream in(file);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs the built program with these arguments (no shell) and gives its exit
-// code, -1 if it died.
-int RunPool(const std::vector<std::string> &args) {
-  std::string output;
-  return RunPoolCapturing(args, {}, output);
+// Runs the built program with these arguments (no shell) and gives its exit code, -1 if it died.
+int RunPool(const std::vector<std::string>& args) {
+    std::string output;
+    return RunPoolCapturing(args, {}, output);
 }
 
 TEST(PoolProgram, RunsThreeHeadlessFramesAndExitsCleanly) {
-  testsupport::TempDir dir;
-  const std::string data = dir.File("data");
-  EXPECT_EQ(RunPool({"--headless", "--frames", "3", "--data-dir", data}), 0);
-  EXPECT_TRUE(std::filesystem::exists(data + "/save.db"))
-      << "the data folder is made and the save opened";
-  EXPECT_EQ(RunPool({"--headless", "--frames", "3", "--data-dir", data}), 0)
-      << "and again on the same data";
+    testsupport::TempDir dir;
+    const std::string data = dir.File("data");
+    EXPECT_EQ(RunPool({"--headless", "--frames", "3", "--data-dir", data}), 0);
+    EXPECT_TRUE(std::filesystem::exists(data + "/save.db")) << "the data folder is made and the save opened";
+    EXPECT_EQ(RunPool({"--headless", "--frames", "3", "--data-dir", data}), 0) << "and again on the same data";
 }
 
 TEST(PoolProgram, ABadCommandLineExitsWithUsage) {
-  EXPECT_EQ(RunPool({"--frames", "many"}), 2);
-  EXPECT_EQ(RunPool({"--bogus"}), 2);
+    EXPECT_EQ(RunPool({"--frames", "many"}), 2);
+    EXPECT_EQ(RunPool({"--bogus"}), 2);
 }
 
 TEST(PoolProgram, HelpPrintsTheUsageAndExitsZero) {
-  std::string out;
-  EXPECT_EQ(RunPoolCapturing({"--help"}, {}, out), 0);
-  EXPECT_NE(out.find("usage: pool"), std::string::npos) << out;
-  EXPECT_NE(out.find("--screenshot"), std::string::npos) << out;
+    std::string out;
+    EXPECT_EQ(RunPoolCapturing({"--help"}, {}, out), 0);
+    EXPECT_NE(out.find("usage: pool"), std::string::npos) << out;
+    EXPECT_NE(out.find("--screenshot"), std::string::npos) << out;
 }
 
 TEST(PoolProgram, AScreenshotWithoutAWindowIsRefused) {
-  std::string out;
-  EXPECT_EQ(RunPoolCapturing(
-                {"--headless", "--screenshot", "never.png", "--frames", "1"},
-                {}, out),
-            2);
-  EXPECT_NE(out.find("--screenshot needs a window"), std::string::npos) << out;
-  EXPECT_FALSE(std::filesystem::exists("never.png"));
+    std::string out;
+    EXPECT_EQ(RunPoolCapturing({"--headless", "--screenshot", "never.png", "--frames", "1"}, {}, out), 2);
+    EXPECT_NE(out.find("--screenshot needs a window"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists("never.png"));
 }
 
-// Without a display SDL would fall back to an invisible window and the program
-// would run on with nothing on screen.
+// Without a display SDL would fall back to an invisible window and the program would run on
+// with nothing on screen.
 TEST(PoolProgram, NoDisplayIsOneClearLineAndAFailure) {
-  testsupport::TempDir dir;
-  std::string out;
-  const int code =
-      RunPoolCapturing({"--frames", "1", "--data-dir", dir.File("data")},
-                       {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}, out);
-  EXPECT_NE(code, 0);
-  EXPECT_NE(out.find("no display"), std::string::npos) << out;
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    testsupport::TempDir dir;
+    std::string out;
+    const int code =
+        RunPoolCapturing({"--frames", "1", "--data-dir", dir.File("data")}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}, out);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
-// One running game per data folder: a second start on it says so and touches
-// nothing.
+// One running game per data folder: a second start on it says so and touches nothing.
 TEST(PoolProgram, ASecondGameOnTheSameDataFolderExitsAndTouchesNothing) {
-  testsupport::TempDir dir;
-  const std::string data = dir.File("data");
-  std::filesystem::create_directories(data);
-  storagetest::FolderLockHolder first(data);
-  ASSERT_TRUE(first.locked());
-  std::string out;
-  EXPECT_EQ(RunPoolCapturing(
-                {"--headless", "--frames", "3", "--data-dir", data}, {}, out),
-            1);
-  EXPECT_NE(out.find("another game is running on the data folder"),
-            std::string::npos)
-      << out;
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-  EXPECT_FALSE(std::filesystem::exists(data + "/save.db"));
-  first.Release();
-  EXPECT_EQ(RunPool({"--headless", "--frames", "3", "--data-dir", data}), 0)
-      << "free again once that game is gone";
+    testsupport::TempDir dir;
+    const std::string data = dir.File("data");
+    std::filesystem::create_directories(data);
+    storagetest::FolderLockHolder first(data);
+    ASSERT_TRUE(first.locked());
+    std::string out;
+    EXPECT_EQ(RunPoolCapturing({"--headless", "--frames", "3", "--data-dir", data}, {}, out), 1);
+    EXPECT_NE(out.find("another game is running on the data folder"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_FALSE(std::filesystem::exists(data + "/save.db"));
+    first.Release();
+    EXPECT_EQ(RunPool({"--headless", "--frames", "3", "--data-dir", data}), 0) << "free again once that game is gone";
 }
 
-// An older build's preferences move into the save at the program's first start,
-// kept as a copy.
+// An older build's preferences move into the save at the program's first start, kept as a copy.
 TEST(PoolProgram, AnOlderBuildsPreferencesMoveIntoTheSave) {
-  testsupport::TempDir dir;
-  const std::string data = dir.File("data");
-  std::filesystem::create_directories(data);
-  {
-    engine::PreferenceStore older;
-    ASSERT_TRUE(older.Open(data + "/prefs.db"));
-    older.SetInt("Current Camera", 1);
-  }
-  EXPECT_EQ(RunPool({"--headless", "--frames", "3", "--data-dir", data}), 0);
-  EXPECT_TRUE(std::filesystem::exists(data + "/prefs.db.old.1"));
-  engine::SaveFile save;
-  ASSERT_TRUE(save.Open(data + "/save.db"));
-  EXPECT_EQ(save.Preferences().GetInt("Current Camera"), 1);
+    testsupport::TempDir dir;
+    const std::string data = dir.File("data");
+    std::filesystem::create_directories(data);
+    {
+        engine::PreferenceStore older;
+        ASSERT_TRUE(older.Open(data + "/prefs.db"));
+        older.SetInt("Current Camera", 1);
+    }
+    EXPECT_EQ(RunPool({"--headless", "--frames", "3", "--data-dir", data}), 0);
+    EXPECT_TRUE(std::filesystem::exists(data + "/prefs.db.old.1"));
+    engine::SaveFile save;
+    ASSERT_TRUE(save.Open(data + "/save.db"));
+    EXPECT_EQ(save.Preferences().GetInt("Current Camera"), 1);
 }
 
 TEST(AppOptions, ParsesTheOptionsAndRefusesBadValues) {
-  struct Case {
-    std::vector<std::string> args;
-    bool ok;
-  };
-  const Case cases[] = {
-      {{}, true},
-      {{"--headless", "--frames", "0"}, true},
-      {{"--size", "800x600"}, true},
-      {{"--frames", "-2"}, false},
-      {{"--frames"}, false},
-      {{"--size", "8x8"}, false},
-      {{"--size", "800"}, false},
-      {{"--data-dir"}, false},
-      {{"--help"}, true},
-      {{"--practice"}, true},
-      {{"--headless", "--screenshot", "x.png"}, false},
-  };
-  for (const Case &c : cases) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--headless", "--frames", "0"}, true},
+        {{"--size", "800x600"}, true},
+        {{"--frames", "-2"}, false},
+        {{"--frames"}, false},
+        {{"--size", "8x8"}, false},
+        {{"--size", "800"}, false},
+        {{"--data-dir"}, false},
+        {{"--help"}, true},
+        {{"--practice"}, true},
+        {{"--headless", "--screenshot", "x.png"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto o = app::AppOptions::Parse(c.args, error);
+        EXPECT_EQ(o.has_value(), c.ok) << testing::PrintToString(c.args);
+        EXPECT_EQ(error.empty(), c.ok);
+    }
     std::string error;
-    const auto o = app::AppOptions::Parse(c.args, error);
-    EXPECT_EQ(o.has_value(), c.ok) << testing::PrintToString(c.args);
-    EXPECT_EQ(error.empty(), c.ok);
-  }
-  std::string error;
-  const auto o = app::AppOptions::Parse(
-      {"--headless", "--data-dir", "/x", "--frames", "3"}, error);
-  ASSERT_TRUE(o);
-  EXPECT_TRUE(o->headless);
-  EXPECT_EQ(o->dataDir, "/x");
-  EXPECT_EQ(o->frames, 3);
+    const auto o = app::AppOptions::Parse({"--headless", "--data-dir", "/x", "--frames", "3"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->dataDir, "/x");
+    EXPECT_EQ(o->frames, 3);
 }
 
 } // namespace
