@@ -22,6 +22,7 @@
 #include "table/CueRelay.h"
 #include "table/HoleController.h"
 #include "table/LogicAI.h"
+#include "table/VectorOperator.h"
 
 namespace {
 GameManager* RefereeOf(CueController* cue) {
@@ -413,7 +414,14 @@ engine::Routine ServerMessenger::ApplyMatchStatus(std::string text) {
         if (ball->BallIsOut)
             engine::Log::Error("[ServerMessenger] ServerMeesenger.CheckMatchStatus: this should never happen, trying "
                                "to set sleep when ball is out;");
-        ball->SetBallSleeping(record.bP[static_cast<size_t>(i)]);
+        // A peer's position off the bed would put the ball where no shot can reach it.
+        const engine::Vec3& rest = record.bP[static_cast<size_t>(i)];
+        if (cue->MoveCube && !VectorOperator::sphereInCube(rest, 0.0f, *cue->MoveCube)) {
+            engine::Log::Warning("[ServerMessenger] CheckMatchStatus: ball " + std::to_string(ball->id) +
+                                 " would rest off the table; it stays where it is");
+            continue;
+        }
+        ball->SetBallSleeping(rest);
     }
     ReceivedMessageNow();
     co_await engine::EndOfFrame{};

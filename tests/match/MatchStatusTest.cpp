@@ -43,6 +43,37 @@ TEST(MatchStatusJson, WritesTheRecordsKeysInOrderAndReadsThemBack) {
     EXPECT_FALSE(MatchStatusJson::Parse(R"({"pB":"three"})"));
 }
 
+TEST(MatchStatusJson, ARecordWithValuesNoTableCanHoldIsRejected) {
+    const char* records[] = {
+        R"({"bC":1,"bPI":[5],"bP":[{"x":1e39,"y":0.35,"z":0}]})",
+        R"({"bC":1,"bPI":[5],"bP":[{"x":2000,"y":0.35,"z":0}]})",
+        R"({"bC":1,"bPI":[5],"bP":[{"x":1,"y":-1e300,"z":0}]})",
+        R"({"bC":1,"bPI":[5],"bP":[{"x":"1","y":0.35,"z":0}]})",
+        R"({"bC":1,"bPI":[5],"bP":[7]})",
+        R"({"bP":{"x":1}})",
+        R"({"bT":2})",
+        R"({"bT":8})",
+        R"({"bT":1.5})",
+        R"({"bT":99999999999})",
+        R"({"pB":[3,1e10]})",
+        R"({"pB":[18446744073709551615]})",
+        R"({"bPI":[2.5]})",
+        R"({"bC":"2"})",
+        R"({"oQ":1})",
+        R"([1,2])",
+    };
+    for (const char* text : records) {
+        SCOPED_TRACE(text);
+        engine::LogCapture log;
+        EXPECT_FALSE(MatchStatusJson::Parse(text));
+        EXPECT_TRUE(log.Contains("[MatchStatusJson]")) << log.Text();
+    }
+    const auto fine = MatchStatusJson::Parse(R"({"bT":-1,"bC":1,"bPI":[5],"bP":[{"x":-15.2,"y":0.35,"z":7.5}]})");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->ballType(), -1);
+    testsupport::ExpectNear(fine->ballPositions()[0], Vec3(-15.2f, 0.35f, 7.5f));
+}
+
 TEST(ServerMessenger, AReconnectRecordTakesOverTurnGroupPotsAndRestingBalls) {
     MatchTable t([](ServerController& h) { h.hasDetails = true; });
     t.menu->playWithAI = false;
@@ -68,6 +99,22 @@ TEST(ServerMessenger, AReconnectRecordTakesOverTurnGroupPotsAndRestingBalls) {
     testsupport::ExpectNear(t.ball(5).transform().position(), rest, 1e-3f);
     EXPECT_TRUE(t.cue->enabled());
     EXPECT_TRUE(t.cue->fsm && t.cue->fsm->inMove());
+}
+
+TEST(ServerMessenger, AReconnectPositionOffTheTableLeavesThatBallWhereItIs) {
+    MatchTable t([](ServerController& h) { h.hasDetails = true; });
+    t.menu->playWithAI = false;
+    t.holder->otherNetworkPlayer = 2;
+    ServerMessenger* messenger = t.holder->gameObject().GetComponent<ServerMessenger>();
+    const Vec3 before = t.ball(5).transform().position();
+    const Vec3 rest(2.0f, R, -1.0f);
+    const MatchStatusJson record(true, true, false, false, true, false, 0, {}, {{5, Vec3(100.0f, R, 0.0f)}, {7, rest}});
+    engine::LogCapture log;
+    messenger->CheckMatchStatus(record.ToJson());
+    t.h.StepFrames(10, 0.02);
+    EXPECT_TRUE(log.Contains("ball 5 would rest off the table")) << log.Text();
+    testsupport::ExpectNear(t.ball(5).transform().position(), before, 1e-3f);
+    testsupport::ExpectNear(t.ball(7).transform().position(), rest, 1e-3f);
 }
 
 TEST(ServerMessenger, AReconnectWithoutAMatchTableGivesUp) {
