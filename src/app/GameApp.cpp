@@ -13,7 +13,6 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveFile.h"
 #include "scenes/SceneRegistry.h"
-#include "scenes/TableLook.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,13 +25,9 @@ GameApp::GameApp(AppOptions options, std::string sourceAssets, std::string build
 
 int GameApp::RunLoop(engine::Engine& eng, engine::RenderSystem& renderer) {
     scenes::RegisterAll();
-    eng.scenes().LoadScene("Init");
+    // The game starts at its boot scene; --practice is the developer's way straight onto the table.
+    eng.scenes().LoadScene(m_options.practice ? Consts::inGameSceneName : Consts::initSceneName);
     const bool windowed = !m_options.headless;
-    // Until the start-up flow leads to a match, the window opens on the practice table.
-    if (windowed) {
-        eng.scenes().LoadScene("Game", engine::LoadSceneMode::Additive);
-        scenes::TableLook::Build();
-    }
     const double frame = 1.0 / engine::ApplicationInfo::Get().targetFrameRate;
     const bool capture = windowed && !m_options.screenshot.empty();
     // A screenshot without a frame count is taken of the first frame.
