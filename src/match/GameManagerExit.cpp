@@ -1,9 +1,6 @@
 // Leaving the match for the menu.
-#include "boot/Consts.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/Localization.h"
 #include "match/GameManager.h"
 #include "match/InGameGui.h"
@@ -44,6 +41,8 @@ void GameManager::GoToMenu(bool gameFinished) {
         MasterServerGUI::Disconnect();
         return;
     }
-    if (menu) menu->playWithAI = false;
-    engine::Engine::Current().scenes().LoadScene(Consts::menuSceneName);
+    if (menu) {
+        menu->playWithAI = false;
+        menu->OnGoBack();
+    }
 }

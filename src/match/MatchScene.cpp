@@ -2,11 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
+#include "match/BoosterButtonsView.h"
 #include "match/ChalkBooster.h"
 #include "match/GameManager.h"
 #include "match/GhostController.h"
 #include "match/MagicGloveControler.h"
 #include "match/MatchStrokeEquipment.h"
+#include "match/MatchTutorial.h"
 #include "match/UndoController.h"
 #include "match/PotComboController.h"
 #include "match/ServerController.h"
@@ -34,6 +38,8 @@ void MatchScene::AttachCue(GameManager* referee, CueController& cue) {
     for (HoleController* hole : referee->holes)
         if (engine::IsAlive(hole)) hole->cueController = &cue;
     AddBoosters(*referee, cue);
+    const auto* menu = MenuControllerGenerator::controller();
+    if (menu && menu->tutorial) Korvane::Core::MatchTutorial::Build(*referee, cue);
 }
 
 namespace {
@@ -84,4 +90,5 @@ void MatchScene::AddBoosters(GameManager& referee, CueController& cue) {
     referee.undoController = undo;
     if (Combo::PotComboController::hasInstance())
         Combo::PotComboController::instance()->m_boosters = {chalk, ghost, gloveButton, undo};
+    BoosterButtonsView::Build({chalk, ghost, gloveButton, undo}, undo);
 }
