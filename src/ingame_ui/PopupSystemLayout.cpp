@@ -138,10 +138,16 @@ PopupSystem* PopupSystem::Create() {
         image.type = ui::Image::Type::Simple;
         auto* b = r.gameObject().AddComponent<ui::Button>();
         b->targetGraphic = &image;
-        return b;
+        return std::pair{b, &r};
     };
-    view->levelFeedbackLike = thumb("Like", F::POSITIVE, 0.0f);
-    view->levelFeedbackDislike = thumb("Dislike", F::NEGATIVE, 80.0f);
+    auto [like, likeRect] = thumb("Like", F::POSITIVE, 0.0f);
+    F::Fill(F::Stretch(likeRect->gameObject().transform(), "Mark", 14, 14, 14, 14), Color::White(), "UI/Check").type =
+        ui::Image::Type::Simple;
+    auto [dislike, dislikeRect] = thumb("Dislike", F::NEGATIVE, 80.0f);
+    F::Label(F::Stretch(dislikeRect->gameObject().transform(), "Mark"), "X", 32, Color::White(),
+             ui::TextAnchor::MiddleCenter, true);
+    view->levelFeedbackLike = like;
+    view->levelFeedbackDislike = dislike;
 
     // Buttons, left to right; the primary one last so it sits on the right.
     engine::Transform& row = frame.buttonsRow->transform();

@@ -189,6 +189,18 @@ TEST_F(PopupScreenshot, EveryPopupKind) {
     }
 }
 
+TEST_F(PopupScreenshot, LockedAdButtonIsGrey) {
+    engine::Settings::Get().Set("network", "none");
+    PopupSystem::LevelComplete("VICTORY", "", 2, 150, false, 3, Button("Next"), nullptr);
+    Step(40);
+    const Pixels px = Capture("popup_ad_locked.png");
+    const Box b = Inset(BoxOf(*view->doubleReward), 8);
+    // Grey at half opacity over the panel: no green left, a grey-blue between the panel and grey.
+    EXPECT_LT(px.Share(b.lo, b.hi, [](const Color& p) { return Near(p, PopupFrame::POSITIVE, 0.2f); }), 0.02f);
+    EXPECT_GT(px.Share(b.lo, b.hi, [](const Color& p) { return std::abs(p.r - p.g) < 0.06f && p.r > 0.2f; }), 0.5f)
+        << "offline, the ad button is greyed";
+}
+
 TEST_F(PopupScreenshot, OlderPopupMessage) {
     PopupMan* man = PopupMan::Create();
     Step(1);

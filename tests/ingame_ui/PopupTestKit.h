@@ -50,6 +50,8 @@ class PopupTest : public economytest::EconomyTest {
 protected:
     void SetUp() override {
         EconomyTest::SetUp();
+        // Made now, offline: made online it would reload the game data from the shipped file.
+        Korvane::Core::GameData::Instance();
         clock.Install();
         ads.Install();
         engine::GameObject::Create("Back")->AddComponent<Korvane::Core::BackManager>();

@@ -56,7 +56,13 @@ Rect Image::DrawRect() const {
 }
 
 void Image::Draw(UiDrawContext& ctx) {
-    const uint32_t col = ToImColor(DrawColor());
+    Color tint = DrawColor();
+    if (greyscale) {
+        // A tinted shape greys too, not only the sprite's own colours.
+        const float l = 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b;
+        tint = Color(l, l, l, tint.a);
+    }
+    const uint32_t col = ToImColor(tint);
     Vec2 uv0 = ctx.whiteUv(), uv1 = ctx.whiteUv();
     if (sprite) {
         uv0 = greyscale ? sprite->greyUv0 : sprite->uv0;
