@@ -89,6 +89,23 @@ void InitScene::BindStartUp() {
     };
 }
 
+void InitScene::ForgetRunForTests() {
+    Korvane::Core::PlayerData::DestroyInstance();
+    Korvane::Core::GameData::DestroyInstance();
+    GameDataBase::UnloadAssetForTests();
+    Korvane::Core::DataEnvironment::Get() = {};
+    GameValues::ClearForTests();
+    GameAchievements::ClearForTests();
+    Korvane::Cloud::InitCloudStage::ResetForTests();
+    DateTimeServerU::Reset();
+    ServiceHooks::Get() = {};
+    Rackline::CustomMenu::MenuController::panelOnScreen = nullptr;
+    Rackline::CustomMenu::MenuController::heldMatchTable = nullptr;
+    Consts::gameDB = nullptr;
+    Consts::justUpdated = false;
+    Consts::tablesCount = 0;
+}
+
 void InitScene::Awake() {
     if (menuControllerGenerator) menuControllerGenerator->Setup();
     Plimber::DebugU::SetEnabled(false);

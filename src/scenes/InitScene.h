@@ -34,6 +34,10 @@ public:
     // match readers, the services' last-game reader). The profile key is bound by the program.
     static void BindStartUp();
 
+    // Forgets what a run of the boot left in the process (catalogue, table wrappers, counters, service
+    // flags, bindings), as a fresh app start finds it: for tests and benchmarks that boot many times.
+    static void ForgetRunForTests();
+
     void Awake() override;
     void Start() override;
 

@@ -3,19 +3,12 @@
 #include "boot/Consts.h"
 #include "boot/MenuController.h"
 #include "data/DataEnvironment.h"
-#include "data/GameData.h"
-#include "data/GameDataBase.h"
-#include "data/PlayerData.h"
 #include "data/ProfileData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "foundation/framework/DateTimeServerU.h"
-#include "foundation/framework/GameAchievements.h"
-#include "foundation/framework/GameValues.h"
 #include "foundation/framework/SceneLoader.h"
+#include "scenes/InitScene.h"
 #include "scenes/SceneRegistry.h"
-#include "services/InitCloudStage.h"
-#include "services/ServiceHooks.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -51,22 +44,7 @@ protected:
         ResetProcess();
     }
 
-    static void ResetProcess() {
-        Korvane::Core::PlayerData::DestroyInstance();
-        Korvane::Core::GameData::DestroyInstance();
-        GameDataBase::UnloadAssetForTests();
-        Korvane::Core::DataEnvironment::Get() = {};
-        Plimber::Game::GameValues::ClearForTests();
-        Plimber::Game::GameAchievements::ClearForTests();
-        Korvane::Cloud::InitCloudStage::ResetForTests();
-        DateTimeServerU::Reset();
-        ServiceHooks::Get() = {};
-        Rackline::CustomMenu::MenuController::panelOnScreen = nullptr;
-        Rackline::CustomMenu::MenuController::heldMatchTable = nullptr;
-        Consts::gameDB = nullptr;
-        Consts::justUpdated = false;
-        Consts::tablesCount = 0;
-    }
+    static void ResetProcess() { InitScene::ForgetRunForTests(); }
 
     std::string ActiveScene() {
         const engine::Scene* s = h.engine().scenes().GetActiveScene();

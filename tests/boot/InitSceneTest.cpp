@@ -2,12 +2,16 @@
 #include "BootFixture.h"
 #include "boot/MenuControllerGenerator.h"
 #include "boot/PrefKeys.h"
+#include "data/GameDataBase.h"
 #include "data/Profile.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Localization.h"
+#include "foundation/framework/GameAchievements.h"
+#include "foundation/framework/GameValues.h"
 #include "match/ServerController.h"
+#include "services/ServiceHooks.h"
 
 #include <vector>
 
