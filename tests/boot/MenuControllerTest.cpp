@@ -4,7 +4,10 @@
 #include "boot/MenuControllerGenerator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "foundation/uikit/MenuHost.h"
+#include "match/ServerController.h"
+#include "table/CueController.h"
 
 #include <vector>
 
@@ -85,6 +88,20 @@ TEST_F(MenuControllerTest, ASceneChangeThatNeverArrivesIsGivenUpAfterItsTimeOut)
     EXPECT_TRUE(log.Contains("the scene change to 'NoSuchScene' did not arrive"));
     EXPECT_EQ(ActiveScene(), Consts::menuSceneName) << "the game stays where it was";
     EXPECT_EQ(splash.states.back(), false) << "the splash does not stay up";
+}
+
+TEST_F(MenuControllerTest, TheMenusPlayButtonOpensTheMatchSceneWithTheHeldMatch) {
+    engine::GameObject* play = h.engine().Find("Play");
+    ASSERT_NE(play, nullptr);
+    auto* button = play->GetComponent<engine::ui::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    EXPECT_EQ(controller->levelName, Consts::inGameSceneName);
+    ASSERT_TRUE(RunUntil([&] { return controller->loadIsComplite && !SceneLoader::loading(); }, 20.0));
+    EXPECT_EQ(ActiveScene(), Consts::inGameSceneName);
+    EXPECT_NE(h.engine().FindObjectOfType<CueController>(true), nullptr);
+    EXPECT_NE(ServerController::instance(), nullptr) << "the controller's holder carries the match in";
+    h.StepFrames(30);
 }
 
 TEST_F(MenuControllerTest, TheCueGatesCloseWhileAPanelIsOnScreenWithoutBeingSet) {
