@@ -11,9 +11,14 @@
 
 namespace engine {
 class GameObject;
-}
+class Random;
+} // namespace engine
 class Booster;
 class Item;
+class MatchCardData;
+class MatchDetails;
+class MatchReward;
+struct BallsFormation;
 class CueFSMController;
 class ServerController;
 class UndoOffer;
@@ -102,7 +107,9 @@ public:
     GameRule GetGameRule() const { return gameRule; }
     CueController* CueControllerOrNull() const { return cueController.Get(); }
     float Score() const { return m_score; }
-    int StarsComplete() const { return 0; }
+    // The star markers reached on the HUD's score bar.
+    int StarsComplete() const;
+    bool ScoreAnimating() const { return m_scoreRoutine.IsRunning(); }
     bool AchievePrecision() const;
     bool IsLastBall() const;
     int usedGhost() const { return m_usedGhost; }
@@ -135,6 +142,7 @@ public:
     // The same pot without a pocket (the magic glove): always the player's, during a shot.
     void PotBallWithoutHole(BallController& ball);
     void SetBallType(BallType type);
+    void ShowGroupsOnBars();
     void ResetBall(BallController& ball);
     void ShowNoBalls();
     void ExtraBalls(int quantity);
@@ -180,6 +188,16 @@ public:
     static void RemoveRewardedCue();
     // Leaves the match for the menu; an unfinished one is confirmed first and booked as forfeited.
     void GoToMenu(bool gameFinished);
+
+    // A new match against the computer in a fresh match scene; false when its entry can't be paid.
+    bool SoftReset(const MatchDetails& details, const MatchReward& reward, int careerLevel,
+                   const std::string& ingameIcon, bool chargeUser);
+    bool SoftReset(const MatchCardData& match, int levelNumber, bool chargeUser);
+    // The match again with changed settings; the formation stays when none is given.
+    bool SoftReset(int maxShots, int timeLimit, int pointsTarget, GameRule rule, const BallsFormation* ballFormation);
+    bool PlayAgain(bool chargeUser = true);
+    // The draw of the opponent's level on a replay; the shared one when unset.
+    engine::Random* random = nullptr;
 
 private:
     struct Pot {
