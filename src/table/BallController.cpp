@@ -217,14 +217,23 @@ bool BallController::Frozen() const {
     const CueController* cue = cueController.Get();
     if (!cue || !m_body || BallIsOut) return false;
     // Within a hair: a ball laid against a cushion or racked against another rests a little apart.
+    constexpr float HAIR = 0.02f;
     const float r = cue->ballRadius;
-    const float reach = r + 0.02f;
     const Vec3 self = m_body->position();
-    if (engine::Physics::CheckCapsule(self, self, reach, cue->WallMask | cue->ObstacleMask)) return true;
     for (const BallController* other : cue->BallsInPlay)
         if (other != this && engine::IsAlive(other) && other->m_body && !other->BallIsOut &&
-            VM::Distance(self, other->m_body->position()) < r + reach)
+            VM::Distance(self, other->m_body->position()) < 2.0f * r + HAIR)
             return true;
+    // The cushions lean over the cloth: feel for them all round the ball, from a little inside it, as a ball
+    // pressed against a nose already overlaps it.
+    constexpr float BACK = 0.1f;
+    for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * engine::Mathf::PI / 4.0f;
+        const Vec3 dir(std::cos(a), 0.0f, std::sin(a));
+        engine::RaycastHit hit;
+        if (engine::Physics::SphereCast(self - dir * BACK, r, dir, hit, BACK + HAIR, cue->WallMask | cue->ObstacleMask))
+            return true;
+    }
     return false;
 }
 

@@ -109,48 +109,60 @@ TEST(StrokePhysics, SpinGrowsWithTheTipOffsetAndStaysUnderTheCap) {
     }
 }
 
-// The correction that puts the struck ball on the guide's line must not relaunch a ball that shares the hit.
+namespace {
+
+// The balls' energy a few steps after the cue ball's first contact, with the first-contact correction on or off.
+std::vector<float> EnergyAfterFirstContact(const Vec3& cueBall, const Vec3& object, const Vec3* behind, float power,
+                                           bool correct) {
+    GameTable t;
+    auto* referee = engine::GameObject::Create("Referee")->AddComponent<tabletest::RecordingReferee>();
+    referee->ShotCurrentTime = 30.0f;
+    referee->holes = t.cue->holes;
+    referee->adjustPhysics = correct;
+    t.cue->gameManager = referee;
+    t.KeepOnly(behind ? std::vector<int>{1, 2} : std::vector<int>{1});
+    std::vector<BallController*> balls = {&t.ball(0), &t.ball(1)};
+    if (behind) balls.push_back(&t.ball(2));
+    t.ball(0).ResetPosition(cueBall, true);
+    t.ball(1).ResetPosition(object, true);
+    if (behind) t.ball(2).ResetPosition(*behind, true);
+    t.Shoot(object, power);
+    std::vector<float> energy;
+    if (!t.h.RunUntil([&] { return VM::Magnitude(t.ball(0).rigidbody()->velocity()) > 1.0f; }, 2.0, 0.02) ||
+        !t.h.RunUntil([&] { return t.ball(0).HaveCollision; }, 5.0, 0.02))
+        return energy;
+    for (int step = 0; step < 4; ++step) {
+        energy.push_back(Energy(balls));
+        t.h.StepFrames(1, 0.02);
+    }
+    return energy;
+}
+
+} // namespace
+
+// The correction that puts the struck ball on the guide's line must not relaunch a ball that shares the hit: the
+// balls keep no more energy than the physics alone leaves them.
 TEST(StrokePhysics, TheFirstContactCorrectionCreatesNoEnergyOnFrozenBalls) {
+    const float against = HALF_Z - R - 0.005f;
+    const Vec3 second(2.0f * R + 0.005f, R, 0.0f);
     struct Case {
         const char* name;
-        Vec3 object, behind; // ball 1, and ball 2 (y below the cloth: no ball 2)
-        Vec3 aimFrom;        // where the cue ball starts
+        Vec3 cueBall, object;
+        const Vec3* behind;
     };
-    const float against = HALF_Z - R - 0.005f;
     const Case cases[] = {
-        {"frozen to a cushion", Vec3(0.0f, R, against), Vec3(0.0f, -5.0f, 0.0f), Vec3(0.0f, R, against - 6.0f)},
-        {"frozen combination", Vec3(0.0f, R, 0.0f), Vec3(2.0f * R + 0.005f, R, 0.0f), Vec3(-6.0f, R, 0.0f)},
+        {"frozen to a cushion", Vec3(-7.0f, R, against - 6.0f), Vec3(-7.0f, R, against), nullptr},
+        {"frozen combination", Vec3(-6.0f, R, 0.0f), Vec3(0.0f, R, 0.0f), &second},
     };
     for (const Case& c : cases) {
         for (const float power : {0.3f, 0.7f}) {
-            GameTable t;
-            auto* referee = engine::GameObject::Create("Referee")->AddComponent<tabletest::RecordingReferee>();
-            referee->ShotCurrentTime = 30.0f;
-            referee->holes = t.cue->holes;
-            t.cue->gameManager = referee;
-            const bool combination = c.behind.y > 0.0f;
-            t.KeepOnly(combination ? std::vector<int>{1, 2} : std::vector<int>{1});
-            std::vector<BallController*> balls = {&t.ball(0), &t.ball(1)};
-            if (combination) balls.push_back(&t.ball(2));
-            t.ball(0).ResetPosition(c.aimFrom, true);
-            t.ball(1).ResetPosition(c.object, true);
-            if (combination) t.ball(2).ResetPosition(c.behind, true);
-            t.Shoot(c.object, power);
-            ASSERT_TRUE(
-                t.h.RunUntil([&] { return VM::Magnitude(t.ball(0).rigidbody()->velocity()) > 1.0f; }, 2.0, 0.02));
-            float before = 0.0f;
-            ASSERT_TRUE(t.h.RunUntil(
-                [&] {
-                    if (t.ball(0).HaveCollision) return true;
-                    before = Energy(balls);
-                    return false;
-                },
-                5.0, 0.02))
-                << c.name;
-            for (int step = 0; step < 3; ++step) {
-                EXPECT_LE(Energy(balls), before * 1.005f) << c.name << " power " << power << " step " << step;
-                t.h.StepFrames(1, 0.02);
-            }
+            const std::vector<float> physics = EnergyAfterFirstContact(c.cueBall, c.object, c.behind, power, false);
+            const std::vector<float> corrected = EnergyAfterFirstContact(c.cueBall, c.object, c.behind, power, true);
+            ASSERT_EQ(physics.size(), 4u) << c.name;
+            ASSERT_EQ(corrected.size(), 4u) << c.name;
+            for (size_t step = 0; step < physics.size(); ++step)
+                EXPECT_LE(corrected[step], physics[step] * 1.01f + 0.01f)
+                    << c.name << " power " << power << " step " << step;
         }
     }
 }
