@@ -19,14 +19,20 @@ namespace {
 class KilledSave : public SavedGameTest {
 protected:
     // Runs `work` in a child on this data folder, killed at a seeded moment; then reopens the save.
-    std::vector<std::string> KillTrial(int trial, const std::function<void(const storagetest::Report&)>& work) {
+    // Without `fromStart`, the kill's delay counts from the end of the child's start.
+    std::vector<std::string> KillTrial(int trial, const std::function<void(const storagetest::Report&)>& work,
+                                       bool fromStart = false) {
         std::mt19937 rng(1000 + static_cast<unsigned>(trial));
-        const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(5000, 200000)(rng));
+        const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 150000)(rng));
         Close();
-        auto lines = storagetest::KillAfterReports(after, [&](const storagetest::Report& report) {
-            Reopen();
-            work(report);
-        });
+        auto lines = storagetest::KillAfterReports(
+            after,
+            [&](const storagetest::Report& report) {
+                Reopen();
+                if (!fromStart) report(storagetest::kReady);
+                work(report);
+            },
+            !fromStart);
         Reopen();
         EXPECT_TRUE(save->loaded());
         EXPECT_FALSE(std::filesystem::exists(SavePath() + ".corrupt.1")) << "a kill is no damage";
@@ -117,14 +123,17 @@ TEST_F(KilledSave, AFirstStartKilledAnywhereStartsWhole) {
     for (int trial = 0; trial < storagetest::KillTrials(); ++trial) {
         SCOPED_TRACE(trial);
         Forget();
-        const auto starts = KillTrial(trial, [&](const storagetest::Report& report) {
-            for (;;) {
-                Forget();
-                Reopen();
-                profile().SaveData();
-                report("started");
-            }
-        });
+        const auto starts = KillTrial(
+            trial,
+            [&](const storagetest::Report& report) {
+                for (;;) {
+                    Forget();
+                    Reopen();
+                    profile().SaveData();
+                    report("started");
+                }
+            },
+            true);
         ASSERT_NE(save->Tables().Table("cues"), nullptr);
         EXPECT_EQ(save->Tables().Table("cues")->Count(), shippedRows);
         EXPECT_EQ(player().EquippedCue, "cue_starter");

@@ -33,28 +33,32 @@ TEST_F(KilledBooking, ABookingKilledAnywhereIsWholeAndKeepsEveryConfirmedWin) {
         Reopen();
         Close();
         std::mt19937 rng(2000 + static_cast<unsigned>(trial));
-        const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(5000, 300000)(rng));
-        const auto wins = storagetest::KillAfterReports(after, [&](const storagetest::Report& report) {
-            Reopen();
-            MatchTable t(h, [](ServerController& holder) {
-                holder.hasDetails = true;
-                holder.careerLevel = 3;
-                holder.goldReward = 150;
-                holder.matchXP = 40;
-            });
-            const int oak = catalogue.GetCueIndex(catalogue.FindCue("cue_oak"));
-            for (;;) {
-                {
-                    // A cue lent for the match, given back by the booking.
-                    engine::SaveOperation lend;
-                    engine::PreferenceStore::Current().SetInt("cueTrial", oak);
-                    profile().equipedCue(Cue("cue_oak"));
+        const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 150000)(rng));
+        const auto wins = storagetest::KillAfterReports(
+            after,
+            [&](const storagetest::Report& report) {
+                Reopen();
+                MatchTable t(h, [](ServerController& holder) {
+                    holder.hasDetails = true;
+                    holder.careerLevel = 3;
+                    holder.goldReward = 150;
+                    holder.matchXP = 40;
+                });
+                const int oak = catalogue.GetCueIndex(catalogue.FindCue("cue_oak"));
+                report(storagetest::kReady);
+                for (;;) {
+                    {
+                        // A cue lent for the match, given back by the booking.
+                        engine::SaveOperation lend;
+                        engine::PreferenceStore::Current().SetInt("cueTrial", oak);
+                        profile().equipedCue(Cue("cue_oak"));
+                    }
+                    t.referee->IsGameFinished = false;
+                    t.referee->GameFinished(true, 0, false, 40);
+                    report("won");
                 }
-                t.referee->IsGameFinished = false;
-                t.referee->GameFinished(true, 0, false, 40);
-                report("won");
-            }
-        });
+            },
+            true);
         Reopen();
         ASSERT_TRUE(save->loaded());
         EXPECT_FALSE(std::filesystem::exists(SavePath() + ".corrupt.1"));

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -38,9 +39,14 @@ inline int KillTrials() {
 
 using Report = std::function<void(const std::string&)>;
 
+// A child that reports this first has finished its start; with `fromReady` the kill's delay counts
+// from then, so the kills fall among the operations rather than in the start.
+inline constexpr const char* kReady = "ready";
+
 // Like KillWriterAfter, where `work(report)` tells the parent, line by line, each result it saw
 // confirmed; the lines that arrived before the kill, in order.
-template <class Work> std::vector<std::string> KillAfterReports(std::chrono::microseconds after, Work work) {
+template <class Work>
+std::vector<std::string> KillAfterReports(std::chrono::microseconds after, Work work, bool fromReady = false) {
     std::vector<std::string> lines;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -63,15 +69,22 @@ template <class Work> std::vector<std::string> KillAfterReports(std::chrono::mic
             pause();
     }
     close(pipeFds[1]);
+    std::string all;
+    char buf[4096];
+    ssize_t n;
+    while (fromReady && all.find('\n') == std::string::npos) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (poll(&ready, 1, 20000) <= 0 || (n = read(pipeFds[0], buf, sizeof buf)) <= 0) break;
+        all.append(buf, static_cast<size_t>(n));
+    }
     std::this_thread::sleep_for(after);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    std::string all;
-    char buf[4096];
-    ssize_t n;
     while ((n = read(pipeFds[0], buf, sizeof buf)) > 0)
         all.append(buf, static_cast<size_t>(n));
+    const std::string readyLine = std::string(kReady) + "\n";
+    if (fromReady && all.rfind(readyLine, 0) == 0) all.erase(0, readyLine.size());
     close(pipeFds[0]);
     size_t start = 0;
     for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
