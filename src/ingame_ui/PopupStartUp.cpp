@@ -10,21 +10,21 @@
 namespace Korvane::UI::Popup {
 
 PopupSystem* PopupStartUp::Install() {
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        DateTimeServerU::onSyncTime().Add([](bool synced) {
-            if (synced) TimedButton::DateSynced();
-        });
-        ServiceHooks::Get().showMessage = [](const std::string& title, const std::string& text,
-                                             const std::string& button) {
-            if (PopupMan::hasInstance()) {
-                PopupMan::instance()->ShowMessage(title, text, button);
-                return;
-            }
-            PopupSystem::Confirm(title, text, nullptr, PopupSystem::HideButton(button));
-        };
-    }
+    // One listener, whatever the number of boots: an earlier one is dropped first.
+    static const int owner = 0;
+    DateTimeServerU::onSyncTime().RemoveOwner(&owner);
+    DateTimeServerU::onSyncTime().Add(
+        [](bool ok) {
+            if (ok) TimedButton::DateSynced();
+        },
+        &owner);
+    ServiceHooks::Get().showMessage = [](const std::string& title, const std::string& text, const std::string& button) {
+        if (PopupMan::hasInstance()) {
+            PopupMan::instance()->ShowMessage(title, text, button);
+            return;
+        }
+        PopupSystem::Confirm(title, text, nullptr, PopupSystem::HideButton(button));
+    };
     if (PopupSystem* view = PopupSystem::Instance()) return view;
     // Found before its first frame too, so a second install in the same frame makes no twin.
     if (auto* pending = engine::Engine::Current().FindObjectOfType<PopupSystem>()) return pending;

@@ -23,8 +23,10 @@
 #include "foundation/framework/SceneLoader.h"
 #include "foundation/framework/SceneLoaderTransitionFade.h"
 #include "foundation/uikit/InternetChecker.h"
+#include "ingame_ui/PopupStartUp.h"
 #include "match/MasterServerGUI.h"
 #include "match/ServerController.h"
+#include "menus/CurrencyFeedback.h"
 #include "scenes/ControllerTemplates.h"
 #include "scenes/TableLayers.h"
 #include "services/AdsManager.h"
@@ -59,6 +61,8 @@ void LoadMenuScene() {
 
 void InitScene::Build(engine::Scene&) {
     BindStartUp();
+    // The popup view lives from the boot on, kept across every load.
+    Korvane::UI::Popup::PopupStartUp::Install();
     // The engine set-up the boot checks: the table's named layers and the controller's templates.
     scenes::TableLayers::Setup();
     scenes::ControllerTemplates::Register();
@@ -83,6 +87,7 @@ void InitScene::BindStartUp() {
         const ServerController* holder = ServerController::instance();
         return holder ? holder->table : 0;
     };
+    Korvane::UI::CurrencyCore::CurrencyFeedback::BindHooks();
     ServiceHooks::Get().lastGameWon = [] {
         const ServerController* holder = ServerController::instance();
         return holder && holder->Details.has_value() && holder->LastGameWinner;
