@@ -18,6 +18,9 @@ TEST(TableConfigTest, ShippedFileMatchesTheTableWeDesigned) {
     // Ball-cushion bounciness combines as the average: 0.8 to 0.85 of the normal speed comes back.
     EXPECT_GE((c.ballBounciness + c.cushionBounciness) * 0.5f, 0.8f);
     EXPECT_LE((c.ballBounciness + c.cushionBounciness) * 0.5f, 0.85f);
+    // Tables built in code without the file (the table tests) strike with the same spin.
+    for (float force : {0.1f, 0.3f, 0.6f, 1.0f})
+        EXPECT_NEAR(c.spinCurve.Evaluate(force), DefaultSpinCurve().Evaluate(force), 1e-3f) << force;
 }
 
 TEST(TableConfigTest, BrokenInputKeepsDefaultsAndSaysSo) {
@@ -34,6 +37,10 @@ TEST(TableConfigTest, BrokenInputKeepsDefaultsAndSaysSo) {
         {R"({"gravity": [0, 1]})", "\"gravity\""},
         {R"({"cushion": {"noseHeight": 0.2}})", "cushion nose"},
         {R"({"enclosure": {"lidHeight": 0.5}})", "enclosure"},
+        {R"({"stroke": {"spinCurve": [[0.5, 1], [0.4, 2]]}})", "\"spinCurve\""},
+        {R"({"stroke": {"spinCurve": [[0.5, -1]]}})", "\"spinCurve\""},
+        {R"({"stroke": {"spinCurve": [[1.5, 1]]}})", "\"spinCurve\""},
+        {R"({"stroke": {"spinCurve": "steep"}})", "\"spinCurve\""},
     };
     const TableConfig defaults;
     for (const Case& c : cases) {
@@ -45,6 +52,7 @@ TEST(TableConfigTest, BrokenInputKeepsDefaultsAndSaysSo) {
         EXPECT_FLOAT_EQ(parsed.gravity.y, defaults.gravity.y) << c.text;
         EXPECT_FLOAT_EQ(parsed.cushionNoseHeight, defaults.cushionNoseHeight) << c.text;
         EXPECT_FLOAT_EQ(parsed.lidHeight, defaults.lidHeight) << c.text;
+        EXPECT_FLOAT_EQ(parsed.spinCurve.Evaluate(1.0f), defaults.spinCurve.Evaluate(1.0f)) << c.text;
     }
 }
 
@@ -60,4 +68,7 @@ TEST(TableConfigTest, ValuesAreRead) {
     EXPECT_FLOAT_EQ(c.ballDrag, 0.12f);
     EXPECT_FLOAT_EQ(c.ballMass, 2.0f);
     EXPECT_FLOAT_EQ(c.gutterLength, 9.0f);
+    const TableConfig spin = TableConfig::Parse(R"({"stroke": {"spinCurve": [[0.25, 2], [1, 0.5]]}})");
+    EXPECT_FLOAT_EQ(spin.spinCurve.Evaluate(0.25f), 2.0f);
+    EXPECT_FLOAT_EQ(spin.spinCurve.Evaluate(1.0f), 0.5f);
 }
