@@ -230,8 +230,12 @@ TEST_F(PopupTest, TextsFitTheirBoxesInEveryLanguage) {
         view->adButton->Setup(std::make_shared<ADButtonData>("free_chips", 60.0f, loc.Get("MENU_FREECOINS"), "", "", "",
                                                              nullptr, Price::Bets, 100));
         Step(20);
-        for (engine::ui::Text* label : {view->title.Get(), view->description.Get(), view->closeButton->buttonText.Get(),
-                                        view->confirmButton->buttonText.Get()}) {
+        // Offline, so the ad button's clock says so in this language too.
+        for (engine::ui::Text* label :
+             {view->title.Get(), view->description.Get(), view->closeButton->buttonText.Get(),
+              view->confirmButton->buttonText.Get(), view->adButton->buttonText.skrivoVesk.Get(),
+              view->adButton->clock.skrivoVesk.Get()}) {
+            ASSERT_NE(label, nullptr);
             const Vec2 box = engine::ui::RectTransform::Of(label->gameObject()).size();
             const Vec2 used = label->layout().size();
             EXPECT_LE(used.x, box.x + 1) << label->text;
