@@ -107,8 +107,7 @@ public:
     GameRule GetGameRule() const { return gameRule; }
     CueController* CueControllerOrNull() const { return cueController.Get(); }
     float Score() const { return m_score; }
-    // The star markers reached on the HUD's score bar.
-    int StarsComplete() const;
+    int StarsComplete() const { return 0; }
     bool ScoreAnimating() const { return m_scoreRoutine.IsRunning(); }
     bool AchievePrecision() const;
     bool IsLastBall() const;
