@@ -10,6 +10,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -107,6 +108,12 @@ unsigned Compile(GLenum kind, const std::string& source) {
 
 GlBackend::GlBackend() {
     m_ok = BuildProgram(m_lit, true) && BuildProgram(m_unlit, false);
+    GLint windowSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    // A window that is multisampled already needs no target of ours.
+    if (windowSamples < 2) glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    Log::Info("[GlBackend] window samples " + std::to_string(windowSamples) + ", scene target up to " +
+              std::to_string(m_maxSamples));
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
@@ -136,6 +143,7 @@ GlBackend::~GlBackend() {
     }
     for (auto& [tex, g] : m_textures)
         glDeleteTextures(1, &g.id);
+    ReleaseSceneTarget();
     glDeleteTextures(1, &m_white);
     glDeleteBuffers(1, &m_dynVbo);
     glDeleteVertexArrays(1, &m_dynVao);
@@ -181,8 +189,60 @@ bool GlBackend::BuildProgram(Program& p, bool lit) {
     return true;
 }
 
-void GlBackend::BeginFrame(int width, int height) {
+bool GlBackend::EnsureSceneTarget(int width, int height, int samples) {
+    samples = std::min(samples, m_maxSamples);
+    if (samples < 2) {
+        ReleaseSceneTarget();
+        return false;
+    }
+    if (m_msaa.fbo && m_msaa.width == width && m_msaa.height == height && m_msaa.samples == samples) return true;
+    ReleaseSceneTarget();
+    glGenFramebuffers(1, &m_msaa.fbo);
+    glGenRenderbuffers(1, &m_msaa.color);
+    glGenRenderbuffers(1, &m_msaa.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msaa.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msaa.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaa.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msaa.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_msaa.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Warning("[GlBackend] no multisampled target here; drawing without smoothing");
+        ReleaseSceneTarget();
+        m_maxSamples = 0;
+        return false;
+    }
+    m_msaa.width = width;
+    m_msaa.height = height;
+    m_msaa.samples = samples;
+    return true;
+}
+
+void GlBackend::ReleaseSceneTarget() {
+    if (m_msaa.fbo) glDeleteFramebuffers(1, &m_msaa.fbo);
+    if (m_msaa.color) glDeleteRenderbuffers(1, &m_msaa.color);
+    if (m_msaa.depth) glDeleteRenderbuffers(1, &m_msaa.depth);
+    m_msaa = SceneTarget{};
+}
+
+void GlBackend::EndScene() {
+    if (!m_msaa.bound) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaa.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, m_msaa.width, m_msaa.height, 0, 0, m_msaa.width, m_msaa.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_msaa.bound = false;
+}
+
+void GlBackend::BeginFrame(int width, int height, int samples) {
     ++m_frame;
+    m_msaa.bound = EnsureSceneTarget(width, height, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaa.bound ? m_msaa.fbo : 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

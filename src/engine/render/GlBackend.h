@@ -36,7 +36,11 @@ public:
     ~GlBackend();
     bool ok() const { return m_ok; }
 
-    void BeginFrame(int width, int height);
+    // `samples` > 1 draws the scene into a multisampled target (when the driver has one) that
+    // EndScene resolves into the window; the UI is drawn after, straight into the window.
+    void BeginFrame(int width, int height, int samples = 0);
+    void EndScene();
+    int sceneSamples() const { return m_msaa.samples; }
     void BeginCamera(int x, int y, int w, int h, bool clearColor, bool clearDepth, Color background);
     void SetPass(const Mat4& view, const Mat4& projection, const Vec3& cameraPos, const LightSet& lights);
     void DrawMesh(const Mesh& mesh, const Mat4& model, const Material& material);
@@ -67,6 +71,16 @@ private:
     const Program& Use(const Material& m, const Mat4& model, bool vertexColor);
     unsigned TextureFor(const Material& m);
     void ApplyBlend(const Material& m);
+
+    struct SceneTarget {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+        bool bound = false;
+    };
+    bool EnsureSceneTarget(int width, int height, int samples);
+    void ReleaseSceneTarget();
+    SceneTarget m_msaa;
+    int m_maxSamples = 0;
 
     bool m_ok = false;
     Program m_lit;

@@ -124,6 +124,42 @@ std::shared_ptr<Mesh> Mesh::Disc(float radius, int segments) {
     return m;
 }
 
+std::shared_ptr<Mesh> Mesh::Tube(float radius, float bottom, float top, float fromRadians, float toRadians,
+                                 int segments) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(segments, 1);
+    for (int s = 0; s <= segments; ++s) {
+        const float f = static_cast<float>(s) / static_cast<float>(segments);
+        const float t = fromRadians + (toRadians - fromRadians) * f;
+        const Vec3 out(std::cos(t), 0.0f, std::sin(t));
+        m->vertices.push_back({out * radius + Vec3(0, bottom, 0), -out, Vec2(f, 0)});
+        m->vertices.push_back({out * radius + Vec3(0, top, 0), -out, Vec2(f, 1)});
+    }
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+        const uint32_t i = s * 2;
+        m->indices.insert(m->indices.end(), {i, i + 1, i + 2, i + 2, i + 1, i + 3});
+    }
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Ring(float inner, float outer, int segments) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(segments, 3);
+    const Vec3 n(0, 1, 0);
+    for (int s = 0; s <= segments; ++s) {
+        const float f = static_cast<float>(s) / static_cast<float>(segments);
+        const float t = f * glm::two_pi<float>();
+        const Vec3 c(std::cos(t), 0.0f, std::sin(t));
+        m->vertices.push_back({c * inner, n, Vec2(f, 0)});
+        m->vertices.push_back({c * outer, n, Vec2(f, 1)});
+    }
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+        const uint32_t i = s * 2;
+        m->indices.insert(m->indices.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
+    }
+    return m;
+}
+
 std::shared_ptr<Mesh> Mesh::CushionStrip(float length, float depth, float height, float cut) {
     auto m = std::make_shared<Mesh>();
     const float hx = length * 0.5f;

@@ -37,6 +37,13 @@ public:
     static std::shared_ptr<Mesh> Plane(float width, float depth, Vec2 tiles = Vec2(1.0f));
     // A flat disc in the XZ plane facing +Y.
     static std::shared_ptr<Mesh> Disc(float radius, int segments = 32);
+    // The wall of a cylinder along Y from `bottom` to `top`, open at both ends, over the arc from
+    // `fromRadians` to `toRadians` (0 on +X, turning towards +Z); normals face the axis, for the
+    // inside of a hole. v runs from 0 at the bottom to 1 at the top.
+    static std::shared_ptr<Mesh> Tube(float radius, float bottom, float top, float fromRadians, float toRadians,
+                                      int segments = 32);
+    // A flat ring in the XZ plane facing +Y.
+    static std::shared_ptr<Mesh> Ring(float inner, float outer, int segments = 32);
     // A cushion running along X: the back face at z = 0, the nose at z = depth. The nose is
     // `length - 2 * cut` long, so the ends slope towards the pockets.
     static std::shared_ptr<Mesh> CushionStrip(float length, float depth, float height, float cut);

@@ -64,6 +64,10 @@ bool RenderSystem::OpenWindow(const std::string& title, int width, int height, b
         return false;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // The window itself is single-sampled: the scene is smoothed in a multisampled target of the
+    // backend's, which works the same on every driver that has one.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_window) {
         Log::Error(std::string("[RenderSystem] can't open a window: ") + SDL_GetError());
@@ -77,6 +81,7 @@ bool RenderSystem::OpenWindow(const std::string& title, int width, int height, b
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &m_samples) != 0) m_samples = 0;
     SDL_GL_SetSwapInterval(0);
     m_backend = std::make_unique<GlBackend>();
     if (!m_backend->ok()) {
@@ -99,6 +104,11 @@ void RenderSystem::CloseWindow() {
     if (m_window) SDL_DestroyWindow(m_window);
     m_context = nullptr;
     m_window = nullptr;
+}
+
+int RenderSystem::multisamples() const {
+    if (m_samples > 1 || !m_backend) return m_samples;
+    return m_backend->sceneSamples();
 }
 
 void RenderSystem::SetScreenSize(int width, int height) {
@@ -151,7 +161,7 @@ void RenderSystem::Render() {
         int dw = m_width, dh = m_height;
         SDL_GL_GetDrawableSize(m_window, &dw, &dh);
         SetScreenSize(dw, dh);
-        m_backend->BeginFrame(m_width, m_height);
+        m_backend->BeginFrame(m_width, m_height, SCENE_SAMPLES);
     }
     m_sortedCameras.clear();
     for (Camera* c : m_cameras)
@@ -162,6 +172,7 @@ void RenderSystem::Render() {
             std::swap(m_sortedCameras[j], m_sortedCameras[j - 1]);
     for (Camera* c : m_sortedCameras)
         DrawCamera(*c);
+    if (m_backend) m_backend->EndScene();
 
     for (auto& o : m_overlays)
         o.fn();

@@ -63,6 +63,10 @@ public:
     bool presentFrames = true;
 
     int drawCallsLastFrame() const { return m_drawCalls; }
+    // Samples per pixel of the window's framebuffer; 0 without multisampling.
+    int multisamples() const;
+    // Samples per pixel the scene is drawn with when the window itself has none.
+    static constexpr int SCENE_SAMPLES = 4;
     long framesRendered() const { return m_frames; }
 
     void Register(Camera* c);
@@ -90,6 +94,7 @@ private:
     void SaveCapture();
 
     SDL_Window* m_window = nullptr;
+    int m_samples = 0;
     void* m_context = nullptr;
     std::unique_ptr<GlBackend> m_backend;
     bool m_imguiBackendReady = false;
