@@ -12,10 +12,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "foundation/uikit/MenuTouch.h"
+#include "foundation/uikit/PullSlider.h"
 #include "foundation/uikit/UICircleSlider.h"
+#include "scenes/TableConfig.h"
 #include "table/AimGuide.h"
 #include "table/BallInHand.h"
 #include "table/BallPivotController.h"
@@ -27,6 +30,7 @@
 #include "table/CueLoader.h"
 #include "table/CueRelay.h"
 #include "table/CueStick.h"
+#include "table/CueStickLift.h"
 
 #include <memory>
 #include <string>
@@ -113,6 +117,14 @@ void AimingControls::Build(CueController& cue, engine::Camera& camera) {
         engine::GameObject* stick = CueStick::Build(cue.cueRotation, CueStick::LookFor("common", 0));
         // The placement puts the contact point a little inside the ball; the tip stops at its face.
         stick->transform().SetLocalPosition(Vec3(0.0f, 0.0f, -cue.ballRadius));
+        // The drawn cushions and rails the stick must pass over (see TableLook).
+        const TableConfig table = TableConfig::Shipped();
+        auto* lift = stick->AddComponent<CueStickLift>();
+        lift->cue = &cue;
+        lift->noseTop = table.cushionNoseHeight + 0.05f;
+        lift->railTop = lift->noseTop + 0.15f;
+        lift->railSetBack = table.cushionDepth;
+        lift->restElevation = CueStick::ELEVATION;
         GameObject* fxObject = GameObject::Create("CueFXPool", &stick->transform());
         auto* pool = fxObject->AddComponent<CueFXPool>();
         pool->m_cueObject = &stick->transform();
@@ -160,8 +172,12 @@ void AimingControls::Build(CueController& cue, engine::Camera& camera) {
     auto* fill = Picture("Fill", &fillArea->transform(), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f), "Rounded",
                          Color(0.95f, 0.45f, 0.15f, 0.75f));
     fill->raycastTarget = false;
-    auto* cuePicture = Picture("MovableCue", trackT, Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(26.0f, 560.0f), "Rounded",
-                               Color(0.86f, 0.72f, 0.50f, 1.0f));
+    // The cue picture slides inside the track and is cut off at its ends, never over the table.
+    auto* window = Rect("CueWindow", trackT, Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    window->Stretch(14.0f, 14.0f, 14.0f, 14.0f);
+    window->gameObject().AddComponent<ui::Mask>()->showMaskGraphic = false;
+    auto* cuePicture = Picture("MovableCue", &window->transform(), Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(26.0f, 560.0f),
+                               "Rounded", Color(0.86f, 0.72f, 0.50f, 1.0f));
     cuePicture->raycastTarget = false;
     cuePicture->rectTransform().pivot = Vec2(0.5f, 1.0f);
     auto* tipPicture = Picture("Tip", &cuePicture->transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 8.0f), Vec2(26.0f, 16.0f),
@@ -171,7 +187,8 @@ void AimingControls::Build(CueController& cue, engine::Camera& camera) {
                          Color(1.0f, 1.0f, 1.0f, 0.8f));
     hint->raycastTarget = false;
     hint->transform().SetLocalRotation(engine::Rotation::Euler(0.0f, 0.0f, -90.0f));
-    auto* slider = track->gameObject().AddComponent<ui::Slider>();
+    // Measured from where the press began: a tap on the track is no pull.
+    auto* slider = track->gameObject().AddComponent<PullSlider>();
     slider->direction = ui::Slider::Direction::TopToBottom;
     slider->fillRect = &fill->rectTransform();
     auto* force = canvasObject->AddComponent<CueForce>();

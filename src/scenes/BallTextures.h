@@ -11,7 +11,7 @@ namespace scenes {
 // each with its number in a white disc on two opposite sides.
 namespace BallTextures {
 engine::Color BallColor(int id);
-std::shared_ptr<engine::Texture> Make(int id, int width = 256, int height = 128);
+std::shared_ptr<engine::Texture> Make(int id, int width = 512, int height = 256);
 } // namespace BallTextures
 
 } // namespace scenes

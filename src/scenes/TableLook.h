@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -11,7 +12,8 @@
 
 namespace engine {
 class Camera;
-}
+class Renderer;
+} // namespace engine
 
 namespace scenes {
 
@@ -39,6 +41,8 @@ public:
     engine::Camera* camera() const { return m_camera; }
 
     void Awake() override;
+    // Keeps each ball's shadow on the cloth under it.
+    void LateUpdate() override;
 
 private:
     void BuildFixedParts();
@@ -49,6 +53,14 @@ private:
     std::shared_ptr<engine::Mesh> m_ballMesh;
     std::array<std::shared_ptr<engine::Material>, 16> m_ballMaterials;
     engine::Camera* m_camera = nullptr;
+    struct Shadow {
+        engine::Ref<engine::Renderer> ball;
+        engine::Renderer* shadow = nullptr;
+        std::shared_ptr<engine::Material> material;
+    };
+    std::array<Shadow, 16> m_shadows;
+    std::shared_ptr<engine::Mesh> m_shadowMesh;
+    std::shared_ptr<engine::Texture> m_shadowTexture;
 };
 
 } // namespace scenes

@@ -15,6 +15,8 @@
 #include "table/Referee.h"
 #include "table/StrokeEquipment.h"
 
+#include <algorithm>
+
 using engine::Color;
 using engine::Vec3;
 namespace VM = engine::VectorMath;
@@ -71,6 +73,20 @@ void AimGuide::LateUpdate() {
     Show(ballCollisionLineBase, ballLines);
 }
 
+Vec3 AimGuide::GhostInPocket(const CueController& c, const Vec3& ghost) {
+    const Vec3 from = c.cuePivot->position();
+    Vec3 along = ghost - from;
+    along.y = 0.0f;
+    const float reach = VM::Magnitude(along);
+    if (reach < 1e-4f) return ghost;
+    along /= reach;
+    engine::RaycastHit hit;
+    if (!engine::Physics::SphereCast(from, c.ballRadius, along, hit, reach, c.HoleMask)) return ghost;
+    // The ball's centre over the pocket's opening.
+    const float at = std::min(hit.distance + c.ballRadius, reach);
+    return Vec3(from.x + along.x * at, ghost.y, from.z + along.z * at);
+}
+
 bool AimGuide::IsValidTarget(const CueController& cue, const BallController* struck) {
     const Referee* referee = cue.gameManager.Get();
     if (!MatchStateHolder::serverController() || !referee || referee->gameRule != GameRule::Standard) return true;
@@ -96,8 +112,14 @@ void AimGuide::Draw(bool drawGuideLine, bool hit) {
     const Vec3 forward = c->cuePivot->forward();
     const uint32_t stops = c->WallMask | c->HoleMask;
 
+    // Aimed into a pocket, the cast meets the pocket's back wall under the rail; the ball would drop
+    // before that, so the ghost is drawn where it enters the jaw.
+    const Vec3 drawnGhost = struck ? ghost : GhostInPocket(*c, ghost);
+    const bool intoPocket = drawnGhost != ghost;
+    if (intoPocket && c->collisionSphere) c->collisionSphere->SetPosition(drawnGhost);
+
     if (drawGuideLine)
-        Segment(firstCollisionLine, c->whiteBall->transform().position() + lineOffset, ghost + lineOffset);
+        Segment(firstCollisionLine, c->whiteBall->transform().position() + lineOffset, drawnGhost + lineOffset);
     else
         Empty(firstCollisionLine);
 
@@ -108,7 +130,7 @@ void AimGuide::Draw(bool drawGuideLine, bool hit) {
     float l2 = c->CueAim * 4.2f * chalk.previewWhiteBallDistance * (struck ? a : 1.0f);
     if (l2 > 0.0f && d2 != Vec3(0.0f)) l2 = Shortened(ghost, d2, l2, stops);
     const Vec3 e2 = ghost + d2 * l2;
-    if (drawGuideLine)
+    if (drawGuideLine && !intoPocket)
         Segment(secondCollisionLine, ghost, Vec3(e2.x, ghost.y, e2.z));
     else
         Empty(secondCollisionLine);

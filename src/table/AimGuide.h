@@ -33,6 +33,8 @@ public:
 
     // Whether the struck ball is a legal first ball for the side on turn.
     static bool IsValidTarget(const CueController& cue, const BallController* struck);
+    // Where the ghost is drawn: where the ball enters a pocket's jaw when the aim runs into one.
+    static engine::Vec3 GhostInPocket(const CueController& cue, const engine::Vec3& ghost);
     // Colours a line; an end colour of (0, 0, 0, 0) stands for the start colour.
     static void ApplyLineColor(engine::LineRenderer& line, const engine::Color& color, const engine::Color& endColor,
                                bool keepAlpha);

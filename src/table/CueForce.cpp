@@ -50,7 +50,11 @@ engine::Routine CueForce::WaitAndResetValue() {
     co_await released;
     IsDragging = false;
     if (disableOnDrag) disableOnDrag->SetActive(true);
-    if (CueController* cue = cueController.Get()) cue->CheckShotCue();
+    if (CueController* cue = cueController.Get()) {
+        cue->CheckShotCue();
+        // A pull too small to strike leaves the cue at rest, not drawn back a hair.
+        if (!cue->shotingInProgress) cue->cueDisplacement = 0.0f;
+    }
     // The slider goes back without a change event, so a pull too small to strike arms nothing.
     if (engine::ui::Slider* slider = newSlider.Get()) slider->SetValue(startValue, false);
     cueForceValue = startValue;
