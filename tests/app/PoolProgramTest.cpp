@@ -157,3 +157,15 @@ TEST(AppOptions, ParsesTheOptionsAndRefusesBadValues) {
 }
 
 } // namespace
+
+TEST(PoolProgram, AProfileKeyThatCantBeReadStopsTheStartWithOneLine) {
+    testsupport::TempDir dir;
+    const std::string data = dir.File("data");
+    // A folder where the key file should be: there, but not readable as one (any user, root too).
+    std::filesystem::create_directories(data + "/profile.key");
+    std::string output;
+    EXPECT_EQ(RunPoolCapturing({"--headless", "--frames", "3", "--data-dir", data}, {"POOL_PROFILE_KEY"}, output), 1);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("profile key file"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/profile.key")) << "nothing replaced it";
+}
