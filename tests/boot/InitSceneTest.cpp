@@ -11,6 +11,8 @@
 #include "foundation/framework/GameAchievements.h"
 #include "foundation/framework/GameValues.h"
 #include "match/ServerController.h"
+#include "services/MobileNotification.h"
+#include "services/NoticeBanner.h"
 #include "services/ServiceHooks.h"
 
 #include <vector>
@@ -99,6 +101,17 @@ TEST_F(InitSceneTest, ALaterStartWithTheTutorialBegunGoesToTheMenuAndKeepsThePre
     EXPECT_EQ(h.prefs().GetInt(PrefKeys::VIEWEDTIMEDRULES), 1) << "the same version resets nothing";
     EXPECT_FALSE(h.prefs().HasKey(PrefKeys::ACTIVE_MATCH)) << "going to the menu forgets the match to rejoin";
     EXPECT_EQ(Profile::instance().tutorialStep(), 1) << "the record of the first run was read back";
+}
+
+TEST_F(InitSceneTest, ANotificationThatCameDueWhileTheGameWasClosedShowsAtStart) {
+    using Korvane::Mobile::Notification::MobileNotification;
+    MobileNotification::ScheduleNotification("Free gold", "Your gift is ready", 0.0f);
+    MobileNotification::ScheduleNotification("Later", "Not yet", 3600.0f);
+    ASSERT_TRUE(Boot());
+    NoticeBanner* banner = NoticeBanner::Find();
+    ASSERT_NE(banner, nullptr) << "the notice outlives the boot scene";
+    EXPECT_EQ(banner->currentTitle(), "Free gold");
+    EXPECT_EQ(banner->queued(), 0u) << "the one not yet due stays scheduled";
 }
 
 TEST_F(InitSceneTest, TheResetListIsDeletedOnlyWhenTheVersionChanged) {
