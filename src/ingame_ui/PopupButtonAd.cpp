@@ -38,6 +38,7 @@ void PopupButtonAd::Setup(ButtonDataPtr data) {
     MatchValue = m_data->Value;
     Multiplier = 1.0f;
     buttonText.ApplyText(m_data->Text);
+    m_shownReward = -1;
     FetchData();
 }
 

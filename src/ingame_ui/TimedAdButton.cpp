@@ -104,9 +104,14 @@ void TimedAdButton::Reward(bool success) {
 
 void TimedAdButton::RefreshUI() {
     TimedButton::RefreshUI();
-    if (engine::ui::Text* label = clock.skrivoVesk.Get(); label && !label->text.empty() && showAD && !Online())
+    if (engine::ui::Text* label = clock.skrivoVesk.Get(); label && !label->text.empty() && showAD && !Online()) {
         clock.ApplyText(engine::ui::Localization::Current().Get("GENERIC_OFFLINE"));
-    rewardText.ApplyText(std::to_string(RewardValue()), "{0}");
+        m_shownSeconds = -1;
+    }
+    if (const int reward = RewardValue(); reward != m_shownReward) {
+        m_shownReward = reward;
+        rewardText.ApplyText(std::to_string(reward), "{0}");
+    }
 }
 
 } // namespace Korvane::UI

@@ -41,6 +41,8 @@ protected:
     void StartAdTimer();
     // A failed video frees the button; a watched one locks it and pays the reward in gold.
     bool ClaimReward(bool success, std::string_view source);
+    // The reward the reward label shows; a new caption or record writes it again.
+    int m_shownReward = -1;
 };
 
 } // namespace Korvane::UI

@@ -170,15 +170,23 @@ void TimedButton::RefreshUI() {
             label->gameObject().SetActive(false);
             clock.ApplyText("");
         }
+        m_shownSeconds = -1;
         return;
     }
     if (m_effect) m_effect->greyscale = true;
     if (!label) return;
     label->gameObject().SetActive(true);
-    if (ClockSynced())
-        clock.ApplyText(ClockParts(RemaningTime()));
-    else
+    if (!ClockSynced()) {
+        m_shownSeconds = -1;
         clock.ApplyText(engine::ui::Localization::Current().Get("GENERIC_OFFLINE"));
+        return;
+    }
+    // Written once a second, not every frame.
+    const Span remaining = RemaningTime();
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
+    if (seconds == m_shownSeconds) return;
+    m_shownSeconds = seconds;
+    clock.ApplyText(ClockParts(remaining));
 }
 
 } // namespace Korvane::UI

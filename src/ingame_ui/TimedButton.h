@@ -79,6 +79,8 @@ protected:
     void WriteTimer();
 
     UtcTime m_timerEnd{};
+    // The seconds the clock shows now; -1 when it shows anything else.
+    long long m_shownSeconds = -1;
 
 private:
     engine::Ref<engine::ui::Button> m_button;

@@ -23,7 +23,8 @@ void FreeCoin::OnEnable() {
     }
     using K = Core::GameData_KEYS::rewarded;
     Multiplier = Core::GameData::GetData<float>(K::TableName, id, K::collumns::reward_entry_fee, 1.0f, false);
-    rewardText.ApplyText(std::to_string(RewardValue()), "{0}");
+    m_shownReward = RewardValue();
+    rewardText.ApplyText(std::to_string(m_shownReward), "{0}");
 }
 
 void FreeCoin::Click() {
