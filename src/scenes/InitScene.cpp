@@ -52,9 +52,8 @@ std::function<bool()> Until(std::function<bool()> done, double seconds) {
     return [done = std::move(done), deadline] { return done() || Now() >= deadline; };
 }
 
-void LoadMenuScene() {
-    if (!SceneLoader::LoadScene(Consts::menuSceneName, &typeid(SceneLoaderTransitionFade)))
-        engine::Log::Error("[InitScene] the scene loader refused the menu");
+bool LoadMenuScene() {
+    return SceneLoader::LoadScene(Consts::menuSceneName, &typeid(SceneLoaderTransitionFade));
 }
 
 } // namespace
@@ -221,21 +220,17 @@ engine::Routine InitScene::GoToMenuRoutine() {
     MasterServerGUI::Disconnect();
     co_await engine::EndOfFrame{};
     auto& texts = engine::ui::Localization::Current();
-    switch (ActiveMatchFailCode) {
-    case ActiveJoinFailType::None:
-        LoadMenuScene();
-        break;
-    case ActiveJoinFailType::DontExist:
-    case ActiveJoinFailType::FullServer:
+    if (ActiveMatchFailCode != ActiveJoinFailType::None) {
         // The message is a notice of its own; the menu loads beneath it.
-        ServiceHooks::ShowMessage("",
-                                  texts.Get(ActiveMatchFailCode == ActiveJoinFailType::DontExist
-                                                ? "POP_MPRECONNECTFAIL01"
-                                                : "POP_MPRECONNECTFAIL02"),
+        const bool gone = ActiveMatchFailCode == ActiveJoinFailType::DontExist;
+        ServiceHooks::ShowMessage("", texts.Get(gone ? "POP_MPRECONNECTFAIL01" : "POP_MPRECONNECTFAIL02"),
                                   texts.Get("GENERIC_OKAY"));
-        LoadMenuScene();
-        break;
     }
+    // A loader still busy with another change takes the menu once it is free.
+    bool taken = false;
+    auto tried = Until([&taken] { return taken = taken || LoadMenuScene(); }, kTableLoadTimeoutSeconds);
+    co_await engine::WaitUntil{tried};
+    if (!taken) engine::Log::Error("[InitScene] the scene loader did not take the menu; the game stays here");
 }
 
 void InitScene::OnMatchRejoinTimeOut() {

@@ -196,6 +196,23 @@ TEST_F(InitSceneTest, ARejoinThatFailedSaysWhyBeforeTheMenu) {
     }
 }
 
+TEST_F(InitSceneTest, ALoaderBusyWithAnotherChangeTakesTheMenuOnceItIsFree) {
+    ASSERT_TRUE(Boot());
+    engine::GameObject* object = engine::GameObject::Create("Rejoin");
+    engine::DontDestroyOnLoad(object);
+    auto* init = object->AddComponent<InitScene>();
+    h.StepFrames(1);
+    ASSERT_TRUE(SceneLoader::LoadScene(std::string(Consts::inGameSceneName)));
+    init->PlayOffline();
+    bool matchSceneSeen = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            matchSceneSeen |= ActiveScene() == Consts::inGameSceneName;
+            return matchSceneSeen && AtRestInTheMenu();
+        },
+        30.0));
+}
+
 TEST_F(InitSceneTest, TheLanguageFollowsTheSystemAmongTheFourTheGameSpeaks) {
     auto& info = engine::ApplicationInfo::Get();
     const std::string saved = info.systemLanguage;
