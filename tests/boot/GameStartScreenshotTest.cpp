@@ -6,22 +6,9 @@
 #include "services/ServiceUi.h"
 #include "support/ScreenPixels.h"
 
-#include <filesystem>
-
 namespace {
 
 using engine::Vec2;
-
-// <build>/tests/boot/boot_tests -> <build>/test-artifacts
-std::string ArtifactsFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string dir =
-        (ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path().parent_path()).string() +
-        "/test-artifacts";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 class GameStartScreenshot : public boottest::BootFixture {};
 
@@ -38,13 +25,11 @@ TEST_F(GameStartScreenshot, TheMenuShowsItsGradientTitleAndPlayButton) {
     ASSERT_TRUE(render.ReadPixels(px.rgba));
     px.width = 1280;
     px.height = 720;
-    const std::string out = ArtifactsFolder() + "/game_start.png";
+    const std::string out = testsupport::ArtifactsDir() + "/game_start.png";
     engine::ScreenCapture::SavePng(out, 1280, 720, px.rgba);
     SCOPED_TRACE("screenshot: " + out);
 
-    const auto near = [](engine::Color want) {
-        return [want](const engine::Color& p) { return testsupport::NearColor(p, want, 0.05f); };
-    };
+    const auto near = [](engine::Color want) { return testsupport::NearColor(want); };
     // Rows count from the bottom: the lighter end of the gradient is at the bottom, the darker at the top.
     EXPECT_GT(px.Share(Vec2(0, 0), Vec2(1280, 8), near(ServiceUi::BACKGROUND_LOW)), 0.95f);
     EXPECT_GT(px.Share(Vec2(0, 712), Vec2(1280, 720), near(ServiceUi::BACKGROUND)), 0.95f);
