@@ -2,16 +2,23 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
 #include "match/BoosterButtonsView.h"
 #include "match/ChalkBooster.h"
+#include "match/ChatButton.h"
+#include "match/ChatGUIController.h"
 #include "match/GameManager.h"
 #include "match/GhostController.h"
 #include "match/MagicGloveControler.h"
 #include "match/MatchStrokeEquipment.h"
 #include "match/MatchTutorial.h"
 #include "match/UndoController.h"
+#include "services/ServiceUi.h"
 #include "match/PotComboController.h"
 #include "match/ServerController.h"
 #include "table/CueController.h"
@@ -38,6 +45,7 @@ void MatchScene::AttachCue(GameManager* referee, CueController& cue) {
     for (HoleController* hole : referee->holes)
         if (engine::IsAlive(hole)) hole->cueController = &cue;
     AddBoosters(*referee, cue);
+    AddChat();
     const auto* menu = MenuControllerGenerator::controller();
     if (menu && menu->tutorial) Korvane::Core::MatchTutorial::Build(*referee, cue);
 }
@@ -60,6 +68,40 @@ T* Button(const char* name, const char* booster, engine::Transform* parent, Game
     return button;
 }
 } // namespace
+
+void MatchScene::AddChat() {
+    using namespace Korvane::Core;
+    engine::ui::Canvas* canvas = ServiceUi::MakeCanvas("Chat", 15);
+    engine::GameObject* object = &canvas->gameObject();
+    object->SetActive(false);
+    auto* chat = object->AddComponent<ChatGUIController>();
+    // The two messages under the players' bars; the phrase list at the right edge, shut until opened.
+    const auto message = [canvas](const char* name, engine::Vec2 anchor, engine::Vec2 at) {
+        engine::ui::Image* bubble =
+            ServiceUi::MakePanel(name, *canvas, anchor, at, engine::Vec2(360.0f, 56.0f));
+        engine::ui::Text* text = ServiceUi::MakeLabel("Text", *bubble, "", 28.0f, false, ServiceUi::BODY_TEXT);
+        bubble->transform().parent()->gameObject().SetActive(false);
+        return text;
+    };
+    chat->m_myMessageLabel = message("MyMessage", engine::Vec2(0.0f, 1.0f), engine::Vec2(140.0f, -110.0f));
+    chat->m_otherMessageLabel = message("OtherMessage", engine::Vec2(1.0f, 1.0f), engine::Vec2(-140.0f, -110.0f));
+    engine::ui::Image* panel = ServiceUi::MakePanel("Phrases", *canvas, engine::Vec2(1.0f, 0.5f),
+                                                    engine::Vec2(-24.0f, 0.0f), engine::Vec2(300.0f, 420.0f));
+    chat->m_panel = &panel->transform().parent()->gameObject();
+    chat->m_grid = &panel->transform();
+    chat->m_buttonPrefab = [](engine::Transform& grid) {
+        const float y = -28.0f - 60.0f * static_cast<float>(grid.childCount());
+        engine::ui::Image* row = ServiceUi::MakeImage("Phrase", grid, engine::Vec2(0.5f, 1.0f), engine::Vec2(0.0f, y),
+                                                      engine::Vec2(276.0f, 52.0f), ServiceUi::SECONDARY, "UI/Rounded");
+        auto* button = row->gameObject().AddComponent<ChatButton>();
+        button->m_label = ServiceUi::MakeLabel("Text", *row, "", 18.0f, false, ServiceUi::BODY_TEXT);
+        auto* click = row->gameObject().AddComponent<engine::ui::Button>();
+        click->onClick.AddListener([button] { button->SendChatMessage(); });
+        return button;
+    };
+    object->SetActive(true);
+    if (!object->IsBeingDestroyed()) chat->m_panel->SetActive(false);
+}
 
 void MatchScene::AddBoosters(GameManager& referee, CueController& cue) {
     using namespace Korvane::Core;

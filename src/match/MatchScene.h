@@ -17,4 +17,5 @@ public:
 
 private:
     static void AddBoosters(GameManager& referee, CueController& cue);
+    static void AddChat();
 };

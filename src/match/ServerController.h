@@ -95,4 +95,8 @@ public:
     void StopMessagesFrequencyCheck() override;
     void CacheReconnectFlags(bool moveInTable, bool needToChangeQueue) override;
     void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args);
+    // A quick-chat phrase to the opponent, by its key: the receiver shows it in its own language.
+    void ShowOtherMessage(int otherPlayer, const std::string& key) {
+        SendRPCToServer("ShowOtherMessageClient", {otherPlayer, key});
+    }
 };

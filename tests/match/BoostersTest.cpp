@@ -156,12 +156,14 @@ TEST_F(Boosters, WithoutAnUndoOrTheGoldToGoOnALosingFoulLosesAtOnce) {
     EXPECT_EQ(popups.levelFails, 0);
 }
 
-TEST_F(Boosters, WithoutAnUndoTheContinueOfferSellsOneForPartOfTheStakeOrLeavesTheMatchLost) {
+// Each run its own match: true pays the continue offer, false gives up.
+class ContinueOffer : public Boosters, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ContinueOffer, WithoutAnUndoItSellsOneForPartOfTheStakeOrLeavesTheMatchLost) {
     using K = Korvane::Core::GameData_KEYS::gameplay_costs;
     ASSERT_TRUE(gameStore.Set(K::TableName, K::entries::continue_, K::collumns::percent, 0.5f));
-    for (const bool pay : {true, false}) {
-        SCOPED_TRACE(pay ? "paid" : "given up");
-        popups.levelFails = 0;
+    const bool pay = GetParam();
+    {
         Open([](ServerController& h) { h.detailsCost = 301; });
         profile().SetCurrency(Currency::Gold, 1000);
         table->Lay(kNearPocket2, {{3, kAside}});
@@ -183,9 +185,9 @@ TEST_F(Boosters, WithoutAnUndoTheContinueOfferSellsOneForPartOfTheStakeOrLeavesT
             EXPECT_FALSE(table->referee->IsWinner);
             EXPECT_EQ(profile().GetCurrency(Currency::Gold), 1000);
         }
-        table.reset();
     }
 }
+INSTANTIATE_TEST_SUITE_P(PaidOrGivenUp, ContinueOffer, ::testing::Bool());
 
 TEST_F(Boosters, TheGlovePotsOneOfThePlayersBallsAsThePlayersPotAndKeepsTheTurn) {
     Named("POWERUP-GLOVE").Quantity(1);
@@ -305,13 +307,15 @@ TEST_F(Boosters, ABoosterIsBoughtOnceWithEnoughGoldRefusedWithoutAndKeptAfterARe
     EXPECT_EQ(profile().GetCurrency(Currency::Gold), 10);
 }
 
-TEST_F(Boosters, ExtraBallsAreBoughtWithGoldOrTheMatchEndsOutOfBalls) {
+// Each run its own match: true with enough gold, false without.
+class ExtraBalls : public Boosters, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExtraBalls, AreBoughtWithGoldOrTheMatchEndsOutOfBalls) {
     auto balls = std::make_shared<Item>("extra_balls", Costs(Costs::DEFAULT_PACK, CostsInfo(3, 200, Currency::Gold)));
     balls->id = "extra_balls";
     catalogue.internalPacks.push_back(balls);
-    for (const bool rich : {true, false}) {
-        SCOPED_TRACE(rich ? "enough gold" : "no gold");
-        popups.buys = 0;
+    const bool rich = GetParam();
+    {
         Open([](ServerController& h) { h.rule = GameRule::Simple; });
         profile().SetCurrency(Currency::Gold, rich ? 500 : 0);
         table->Lay(kCue, {{3, kNearPocket2}});
@@ -334,8 +338,8 @@ TEST_F(Boosters, ExtraBallsAreBoughtWithGoldOrTheMatchEndsOutOfBalls) {
             EXPECT_TRUE(table->referee->OutOfTimeOrTurns);
         }
         EXPECT_FLOAT_EQ(engine::Time::Get().timeScale, 1.0f);
-        table.reset();
     }
 }
+INSTANTIATE_TEST_SUITE_P(RichOrPoor, ExtraBalls, ::testing::Bool());
 
 } // namespace

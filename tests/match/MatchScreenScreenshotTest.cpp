@@ -73,12 +73,15 @@ TEST_F(MatchScreen, BoosterButtonsAndTheTutorialPromptStayOffTheCloth) {
     h.engine().Service<engine::ui::UiSystem>().SetScreenSize(engine::Vec2(1280, 720));
     catalogue.GetItem("POWERUP-GHOST")->Quantity(3);
     Korvane::Core::TutorialController::ResetStep();
+    // The look is made before the table's balls exist and kept across the load, so the scene's own
+    // start finds it and leaves the balls undressed: the check is about the panels and the cloth.
+    scenes::TableLook* look = scenes::TableLook::Build();
+    ASSERT_NE(look, nullptr);
+    engine::DontDestroyOnLoad(&look->gameObject());
     table = std::make_unique<MatchTable>(h, [](ServerController& holder) {
         holder.hasDetails = true;
         MenuControllerGenerator::controller()->tutorial = true;
     });
-    scenes::TableLook* look = scenes::TableLook::Build();
-    ASSERT_NE(look, nullptr);
     h.StepFrames(20, 0.02);
 
     Pixels px;
