@@ -4,6 +4,7 @@
 #include "data/GameData_KEYS.h"
 #include "data/Profile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Localization.h"
 #include "foundation/uikit/InternetChecker.h"
@@ -55,8 +56,18 @@ void TimedAdButton::StartAdTimer() {
         static_cast<float>(Core::GameData::GetData<int32_t>(K::TableName, id, K::collumns::timer, int32_t{0}, false));
 }
 
+bool TimedAdButton::NetworkSeen() const {
+    // Asked twice a second, not every frame: reading the settings is not free.
+    const double now = engine::Time::Get().unscaledTime;
+    if (m_networkCheckedAt < 0.0 || now - m_networkCheckedAt >= NETWORK_CHECK_SECONDS || now < m_networkCheckedAt) {
+        m_networkCheckedAt = now;
+        m_network = Online();
+    }
+    return m_network;
+}
+
 bool TimedAdButton::CanInteract() const {
-    return TimedButton::CanInteract() && (!showAD || Online());
+    return TimedButton::CanInteract() && (!showAD || NetworkSeen());
 }
 
 void TimedAdButton::Click() {
@@ -104,7 +115,7 @@ void TimedAdButton::Reward(bool success) {
 
 void TimedAdButton::RefreshUI() {
     TimedButton::RefreshUI();
-    if (engine::ui::Text* label = clock.skrivoVesk.Get(); label && !label->text.empty() && showAD && !Online()) {
+    if (engine::ui::Text* label = clock.skrivoVesk.Get(); label && !label->text.empty() && showAD && !NetworkSeen()) {
         clock.ApplyText(engine::ui::Localization::Current().Get("GENERIC_OFFLINE"));
         m_shownSeconds = -1;
     }

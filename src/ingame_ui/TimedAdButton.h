@@ -43,6 +43,12 @@ protected:
     bool ClaimReward(bool success, std::string_view source);
     // The reward the reward label shows; a new caption or record writes it again.
     int m_shownReward = -1;
+
+private:
+    static constexpr double NETWORK_CHECK_SECONDS = 0.5;
+    bool NetworkSeen() const;
+    mutable double m_networkCheckedAt = -1.0;
+    mutable bool m_network = false;
 };
 
 } // namespace Korvane::UI

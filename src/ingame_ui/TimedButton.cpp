@@ -63,15 +63,22 @@ UtcTime TimedButton::FromTicks(int64_t ticks) {
     return UtcTime(Span{(ticks - EPOCH_TICKS) / TICKS_PER_MS});
 }
 
-std::vector<std::pair<std::string, std::string>> TimedButton::ClockParts(Span remaining) {
+void TimedButton::FormatClock(std::string_view format, Span remaining, std::string& out) {
     const auto total = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
     const long long s = total < 0 ? 0 : total;
-    const auto two = [](long long v) {
-        char buf[24];
-        std::snprintf(buf, sizeof buf, "%02lld", v);
-        return std::string(buf);
-    };
-    return {{"{0}", two((s / 3600) % 24)}, {"{1}", two((s / 60) % 60)}, {"{2}", two(s % 60)}};
+    const long long parts[3] = {(s / 3600) % 24, (s / 60) % 60, s % 60};
+    out.clear();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+            format[i + 1] <= '2') {
+            char buf[24];
+            const int n = std::snprintf(buf, sizeof buf, "%02lld", parts[format[i + 1] - '0']);
+            out.append(buf, static_cast<size_t>(n));
+            i += 2;
+        } else {
+            out.push_back(format[i]);
+        }
+    }
 }
 
 void TimedButton::DateSynced() {
@@ -186,7 +193,10 @@ void TimedButton::RefreshUI() {
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
     if (seconds == m_shownSeconds) return;
     m_shownSeconds = seconds;
-    clock.ApplyText(ClockParts(remaining));
+    if (clock.Format().empty()) clock.SetFormat(label->text);
+    // Into a kept buffer: the clock ticks in steady state and must not allocate.
+    FormatClock(clock.Format(), remaining, m_clockText);
+    label->SetText(m_clockText);
 }
 
 } // namespace Korvane::UI

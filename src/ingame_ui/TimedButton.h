@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,8 +59,9 @@ public:
 
     static int64_t ToTicks(UtcTime time);
     static UtcTime FromTicks(int64_t ticks);
-    // The clock's "{0}", "{1}", "{2}": hours, minutes and seconds, two digits at least; days drop out.
-    static std::vector<std::pair<std::string, std::string>> ClockParts(Span remaining);
+    // The clock's format with "{0}", "{1}", "{2}" as hours, minutes and seconds, two digits at
+    // least; days drop out.
+    static void FormatClock(std::string_view format, Span remaining, std::string& out);
 
     void Awake() override;
     void Start() override;
@@ -81,6 +83,7 @@ protected:
     UtcTime m_timerEnd{};
     // The seconds the clock shows now; -1 when it shows anything else.
     long long m_shownSeconds = -1;
+    std::string m_clockText;
 
 private:
     engine::Ref<engine::ui::Button> m_button;

@@ -57,11 +57,12 @@ TEST(TimedButtonClock, ClockTextKeepsHoursMinutesSeconds) {
         {milliseconds(1500), "00:00:01"},
         {milliseconds(-2000), "00:00:00"},
     };
+    std::string wait;
+    TimedButton::FormatClock("Wait {2}s ({0}h)", minutes(61) + seconds(5), wait);
+    EXPECT_EQ(wait, "Wait 05s (01h)") << "placeholders in any order, other text kept";
     for (const auto& c : cases) {
-        Korvane::UI::UIText label;
-        std::string out = "{0}:{1}:{2}";
-        for (const auto& [key, value] : TimedButton::ClockParts(c.remaining))
-            out.replace(out.find(key), key.size(), value);
+        std::string out;
+        TimedButton::FormatClock("{0}:{1}:{2}", c.remaining, out);
         EXPECT_EQ(out, c.text) << c.remaining.count();
     }
 }
@@ -202,7 +203,7 @@ TEST_F(PopupTest, PopupAdButtonStaysLockedUntilTheMatchEnds) {
     PopupButtonAd& free = *view->freeBooster;
     ASSERT_TRUE(Shown(&free));
     engine::Settings::Get().Set("network", "lan");
-    Step(1);
+    Step(40); // the button looks at the network twice a second
     ASSERT_TRUE(free.CanInteract());
     const int boosters =
         catalogue.boosters[0]->Quantity() + catalogue.boosters[1]->Quantity() + catalogue.boosters[2]->Quantity();

@@ -31,8 +31,12 @@ std::string Lower(std::string_view s) {
 
 Settings& Settings::Get() {
     static Settings settings;
-    const std::string path = ApplicationInfo::Get().dataPath + "/" + kFileName;
-    if (!settings.m_loaded || settings.m_loadedFrom != path) settings.Load(path);
+    // Compared in place: screens read a setting every frame, and a frame must not allocate.
+    const std::string& dir = ApplicationInfo::Get().dataPath;
+    const std::string_view from = settings.m_loadedFrom, file = kFileName;
+    const bool same = from.size() == dir.size() + 1 + file.size() && from.starts_with(dir) && from[dir.size()] == '/' &&
+                      from.ends_with(file);
+    if (!settings.m_loaded || !same) settings.Load(dir + "/" + kFileName);
     return settings;
 }
 

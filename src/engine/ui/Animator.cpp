@@ -100,11 +100,14 @@ void Animator::Update() {
     }
     const Time& time = Time::Get();
     m_time += unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
-    State& s = m_states[static_cast<size_t>(m_current)];
-    if (s.pose) s.pose(std::min(1.0f, normalizedTime()));
-    auto running = s.behaviours;
-    for (auto& b : running)
+    const int current = m_current;
+    if (m_states[static_cast<size_t>(current)].pose)
+        m_states[static_cast<size_t>(current)].pose(std::min(1.0f, normalizedTime()));
+    // By index, not a copy: this runs every frame and must not allocate.
+    for (size_t i = 0; i < m_states[static_cast<size_t>(current)].behaviours.size(); ++i) {
+        const std::shared_ptr<StateMachineBehaviour> b = m_states[static_cast<size_t>(current)].behaviours[i];
         b->OnStateUpdate(*this);
+    }
     State& now = m_states[static_cast<size_t>(m_current)];
     if (!now.next.empty() && m_time >= now.duration)
         if (const int next = IndexOf(now.next); next >= 0) Enter(next);
