@@ -70,6 +70,13 @@ BoosterButtonsView* BoosterButtonsView::Build(const std::vector<BoosterControlle
     return view;
 }
 
+Vec2 BoosterButtonsView::CentreOf(const BoosterController* booster) const {
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].booster.Get() == booster)
+            return Vec2(MARGIN + SIZE * 0.5f - 640.0f, 360.0f - TOP - SIZE * 0.5f - static_cast<float>(i) * (SIZE + GAP));
+    return Vec2(0.0f);
+}
+
 void BoosterButtonsView::LateUpdate() {
     for (Entry& entry : m_entries) {
         BoosterController* booster = entry.booster.Get();

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
 
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     static BoosterButtonsView* Build(const std::vector<BoosterController*>& boosters, UndoController* undo);
 
     const std::vector<Entry>& Entries() const { return m_entries; }
+    // The middle of a booster's button, from the canvas centre; the centre when it has none.
+    engine::Vec2 CentreOf(const BoosterController* booster) const;
     engine::ui::Canvas* canvas() const { return m_canvas; }
 
     void LateUpdate() override;

@@ -5,7 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
+#include "data/Booster.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
 #include "match/BoosterButtonsView.h"
@@ -132,5 +134,19 @@ void MatchScene::AddBoosters(GameManager& referee, CueController& cue) {
     referee.undoController = undo;
     if (Combo::PotComboController::hasInstance())
         Combo::PotComboController::instance()->m_boosters = {chalk, ghost, gloveButton, undo};
-    BoosterButtonsView::Build({chalk, ghost, gloveButton, undo}, undo);
+    BoosterButtonsView* view = BoosterButtonsView::Build({chalk, ghost, gloveButton, undo}, undo);
+    if (Combo::PotComboController::hasInstance()) {
+        auto* combos = Combo::PotComboController::instance();
+        combos->m_effectParent = view->canvas();
+        const engine::Ref<BoosterButtonsView> buttons(view);
+        combos->buttonPosition = [buttons](LuckyPocketBooster* booster) {
+            const BoosterButtonsView* v = buttons.Get();
+            return v ? v->CentreOf(dynamic_cast<BoosterController*>(booster)) : engine::Vec2(0.0f);
+        };
+        combos->boosterIcon = [](LuckyPocketBooster* booster) {
+            const auto* button = dynamic_cast<BoosterController*>(booster);
+            const Booster* item = button ? button->GetBooster() : nullptr;
+            return item ? engine::ui::Localization::Current().Get(item->Name()) : std::string();
+        };
+    }
 }

@@ -1,10 +1,14 @@
 #include "match/PotComboController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+#include "match/ComboBonusEffect.h"
 #include "match/GameManager.h"
 #include "match/LuckyPocketBooster.h"
 #include "match/ServerController.h"
+#include "table/HoleController.h"
 
 #include <cstdio>
 
@@ -53,6 +57,12 @@ void PotComboController::OnBallPotted(HoleController* hole, bool valid) {
     if (holder && holder->IsMyQueue) {
         if (m_luckyHole && hole == m_luckyHole && !m_boosters.empty() && Booster) {
             Booster->GrantOne();
+            // The icon flies to its button and goes by itself.
+            if (ComboBonusEffect* effect = m_lastEffect.Get()) {
+                const engine::Vec2 to = buttonPosition ? buttonPosition(Booster) : effect->AnchoredPosition();
+                effect->MoveToScreenPosition(engine::Vec3(to, 0.0f));
+                m_lastEffect.Reset();
+            }
             GameManager* referee = m_followed ? m_followed : gameManager;
             if (m_instantUse && !(referee && referee->IsLastBall()) && Booster->CanUse()) Booster->UseFromCombo();
             Booster = nullptr;
@@ -77,6 +87,19 @@ void PotComboController::EnableLuckyHole() {
     if (open.empty()) return;
     const int pockets = static_cast<int>(open.size());
     m_luckyHole = open[static_cast<size_t>(rng.Range(0, pockets * 100) / 100)];
+    engine::Camera* camera = m_worldCam ? m_worldCam : engine::Camera::main();
+    if (!m_effectParent || !camera) return;
+    const engine::Vec3 v = camera->WorldToViewportPoint(m_luckyHole->transform().position());
+    const engine::Vec2 at(v.x * m_uiSize.x - m_uiSize.x * 0.5f, v.y * m_uiSize.y - m_uiSize.y * 0.5f);
+    ComboBonusEffect* effect = ComboBonusEffect::Create(*m_effectParent, at);
+    effect->SetIcon(boosterIcon ? boosterIcon(Booster) : std::string());
+    m_lastEffect = effect;
+}
+
+void PotComboController::DisableLuckyHole() {
+    if (ComboBonusEffect* effect = m_lastEffect.Get()) effect->Destroy();
+    m_lastEffect.Reset();
+    m_luckyHole = nullptr;
 }
 
 void PotComboController::OnCombo() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/core/Ref.h"
+#include "engine/math/Vector.h"
 #include "foundation/framework/Singleton.h"
 #include "table/CueController.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,14 @@ class GameManager;
 class HoleController;
 class LuckyPocketBooster;
 namespace engine {
+class Camera;
+class Component;
 class Random;
-}
+} // namespace engine
 
 namespace Korvane::Core::Combo {
+
+class ComboBonusEffect;
 
 // Counts consecutive valid pots of the match scene: the combo text from the second, and the
 // count the referee reads for the score and the shot limit.
@@ -29,6 +36,13 @@ public:
     LuckyPocketBooster* Booster = nullptr;
     // The draw of the booster and the pocket; the shared one when unset.
     engine::Random* random = nullptr;
+    // Where the lucky icon goes: a canvas of `m_uiSize`, over the pocket as `m_worldCam` (the main
+    // camera when unset) sees it; the booster's name on it; its button's place to fly to.
+    engine::Component* m_effectParent = nullptr;
+    engine::Camera* m_worldCam = nullptr;
+    engine::Vec2 m_uiSize{1280.0f, 720.0f};
+    std::function<std::string(LuckyPocketBooster*)> boosterIcon;
+    std::function<engine::Vec2(LuckyPocketBooster*)> buttonPosition;
 
     // The running count; 0 without a combo counter in the scene.
     static int Combo() { return hasInstance() ? instance()->m_combo : 0; }
@@ -45,8 +59,9 @@ public:
     void OnCombo();
     void DisplayComboEffect();
     void EnableLuckyHole();
-    void DisableLuckyHole() { m_luckyHole = nullptr; }
+    void DisableLuckyHole();
     HoleController* luckyHole() const { return m_luckyHole; }
+    ComboBonusEffect* luckyEffect() const { return m_lastEffect.Get(); }
 
 private:
     void Follow(GameManager* referee);
@@ -55,6 +70,7 @@ private:
     bool m_lastTurnPoted = false;
     bool m_lastTurn = true;
     HoleController* m_luckyHole = nullptr;
+    engine::Ref<ComboBonusEffect> m_lastEffect;
     GameManager* m_followed = nullptr;
 };
 

@@ -2,13 +2,18 @@
 #include "data/EconomyFixture.h"
 
 #include "data/GameData_KEYS.h"
+#include "engine/math/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Localization.h"
 #include "match/BundleShopData.h"
 #include "match/ChalkBooster.h"
+#include "match/ComboBonusEffect.h"
 #include "match/GhostController.h"
 #include "match/MagicGloveControler.h"
+#include "match/PotComboController.h"
 #include "match/UndoController.h"
 #include "table/StrokeEquipment.h"
 
@@ -256,6 +261,45 @@ TEST_F(Boosters, TheGhostGhostsTheOthersAfterThePickAndCancelsWithARefund) {
     Frames(2);
     EXPECT_FALSE(table->ball(5).rigidbody()->isKinematic());
     EXPECT_FALSE(table->ball(12).rigidbody()->isKinematic());
+}
+
+TEST_F(Boosters, AComboShowsTheLuckyIconOnAnOpenPocketAndItsPotGrantsTheBooster) {
+    Open([](ServerController& h) {
+        h.holeTypes = HolesTypes::Forbidden;
+        h.blockedHoles = {1, 2, 4, 5};
+    });
+    using Korvane::Core::Combo::PotComboController;
+    PotComboController* combos = PotComboController::instance();
+    engine::Random draws(3);
+    combos->random = &draws;
+    HoleController* open = table->referee->FindHoleById(3);
+    for (int n = 0; n < 3; ++n)
+        combos->OnBallPotted(open, true);
+    for (int draw = 0; draw < 20; ++draw) {
+        HoleController* lucky = combos->luckyHole();
+        ASSERT_NE(lucky, nullptr);
+        EXPECT_TRUE(lucky->HoleId() == 3 || lucky->HoleId() == 6) << lucky->HoleId();
+        auto* effect = combos->luckyEffect();
+        ASSERT_NE(effect, nullptr);
+        // Over the pocket as the table camera sees it.
+        const engine::Vec3 v = engine::Camera::main()->WorldToViewportPoint(lucky->transform().position());
+        EXPECT_NEAR(effect->AnchoredPosition().x, v.x * 1280.0f - 640.0f, 0.5f);
+        EXPECT_NEAR(effect->AnchoredPosition().y, v.y * 720.0f - 360.0f, 0.5f);
+        combos->OnBallPotted(lucky == open ? table->referee->FindHoleById(6) : open, true);
+    }
+    auto* shown = dynamic_cast<BoosterController*>(combos->Booster);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetBooster(), nullptr);
+    EXPECT_EQ(combos->luckyEffect()->m_label->text, engine::ui::Localization::Current().Get(shown->GetBooster()->Name()));
+    const int before = shown->Count();
+    auto* flying = combos->luckyEffect();
+    combos->OnBallPotted(combos->luckyHole(), true);
+    EXPECT_EQ(shown->Count(), before + 1);
+    EXPECT_TRUE(flying->Flying());
+    EXPECT_NE(combos->luckyEffect(), flying) << "a new icon for the next draw";
+    const engine::Ref<Korvane::Core::Combo::ComboBonusEffect> gone(flying);
+    Frames(40);
+    EXPECT_FALSE(gone) << "the icon removes itself when it reaches the button";
 }
 
 TEST_F(Boosters, TheChalkTapEquipsItsChalkForTheStroke) {
