@@ -76,7 +76,8 @@ TEST(PreferenceStore, SigkillMidWriteLeavesTheOldOrTheNewValue) {
         s.SetString("t", text(0));
     }
     int last = 0;
-    for (int round = 0; round < 5; ++round) {
+    // On a loaded machine a child may not get to write before its kill: then more rounds, longer.
+    for (int round = 0; round < 5 || (last == 0 && round < 30); ++round) {
         storagetest::KillWriterAfter(std::chrono::milliseconds(20 + 13 * round), [&] {
             Log::SetSink([](LogLevel, std::string_view) {});
             PreferenceStore s;
