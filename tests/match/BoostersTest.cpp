@@ -302,6 +302,34 @@ TEST_F(Boosters, AComboShowsTheLuckyIconOnAnOpenPocketAndItsPotGrantsTheBooster)
     EXPECT_FALSE(gone) << "the icon removes itself when it reaches the button";
 }
 
+TEST_F(Boosters, TheChalksImpulseDrivesTheCueBallFasterOnTheRealStroke) {
+    Named("CHALK-BLUE").Quantity(2);
+    // Solo: the turn stays with the player for the second stroke.
+    Open([](ServerController& h) {
+        h.rule = GameRule::Solo;
+        h.maxShots = 10;
+    });
+    table->Lay(kCue, {{3, Vec3(-12.0f, R, -6.0f)}});
+    const auto launch = [&] {
+        table->ball(0).ResetPosition(kCue, true);
+        StartStroke(kCue + Vec3(5.0f, 0.0f, 0.0f), 0.3f);
+        float fastest = 0.0f;
+        for (int n = 0; n < 15; ++n) {
+            fastest = std::max(fastest, glm::length(table->ball(0).rigidbody()->velocity()));
+            Frames(1);
+        }
+        EXPECT_TRUE(h.RunUntil([&] { return !table->cue->EndOfShotRunning() && table->cue->allIsSleeping; }, 30.0,
+                               0.02));
+        Frames(5);
+        return fastest;
+    };
+    const float plain = launch();
+    ASSERT_GT(plain, 1.0f);
+    Button<ChalkBooster>("ChalkBooster")->Use();
+    const float chalked = launch();
+    EXPECT_NEAR(chalked / plain, 1.05f, 0.01f) << plain << " then " << chalked;
+}
+
 TEST_F(Boosters, TheChalkTapEquipsItsChalkForTheStroke) {
     Named("CHALK-BLUE").Quantity(2);
     Open();
