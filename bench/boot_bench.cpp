@@ -63,7 +63,10 @@ void BM_BootToTheMenu(benchmark::State& state) {
         bool windowOpen = true;
         {
             engine::Engine eng(clock);
-            windowOpen = !gl || eng.Service<engine::RenderSystem>().OpenWindow("boot", 1280, 720, false);
+            auto& render = eng.Service<engine::RenderSystem>();
+            windowOpen = !gl || render.OpenWindow("boot", 1280, 720, false);
+            // Nobody looks at the window: frames are drawn, not shown.
+            render.presentFrames = false;
             if (windowOpen) {
                 scenes::RegisterAll();
                 eng.scenes().LoadScene(Consts::initSceneName);
