@@ -30,6 +30,8 @@
 #include "scenes/ControllerTemplates.h"
 #include "scenes/TableLayers.h"
 #include "services/AdsManager.h"
+#include "services/AppReview.h"
+#include "services/EventTracking.h"
 #include "services/InitCloudStage.h"
 #include "services/MobileNotification.h"
 #include "services/ServiceHooks.h"
@@ -62,6 +64,9 @@ void InitScene::Build(engine::Scene&) {
     BindStartUp();
     // The popup view lives from the boot on, kept across every load.
     Korvane::UI::Popup::PopupStartUp::Install();
+    // The review prompt keeps itself across loads; it is never made on demand.
+    if (!Korvane::Mobile::Review::AppReview::hasInstance())
+        engine::GameObject::Create("AppReview")->AddComponent<Korvane::Mobile::Review::AppReview>();
     // The engine set-up the boot checks: the table's named layers and the controller's templates.
     scenes::TableLayers::Setup();
     scenes::ControllerTemplates::Register();
@@ -87,6 +92,7 @@ void InitScene::BindStartUp() {
         return holder ? holder->table : 0;
     };
     Korvane::UI::CurrencyCore::CurrencyFeedback::BindHooks();
+    EventTracking::BindEconomyHooks();
     ServiceHooks::Get().lastGameWon = [] {
         const ServerController* holder = ServerController::instance();
         return holder && holder->Details.has_value() && holder->LastGameWinner;

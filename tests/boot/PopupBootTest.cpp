@@ -4,7 +4,10 @@
 #include "foundation/framework/DateTimeServerU.h"
 #include "ingame_ui/PopupSystem.h"
 #include "ingame_ui/TimedButton.h"
+#include "data/Profile.h"
+#include "engine/services/LocalAnalyticsService.h"
 #include "services/AdsManager.h"
+#include "services/AppReview.h"
 
 using Korvane::UI::TimedButton;
 using Korvane::UI::Popup::PopupSystem;
@@ -41,4 +44,18 @@ TEST_F(PopupBootTest, TheBootMakesThePopupViewAndTiesItToTheServices) {
     h.engine().FindObjectsOfType(all, true);
     EXPECT_EQ(all.size(), 1u);
     EXPECT_EQ(PopupSystem::Instance(), view);
+}
+
+// The boot ties the review prompt and the economy's event reports into the running game, not only
+// into the services' own tests.
+TEST_F(PopupBootTest, TheBootKeepsTheReviewPromptAndReportsTheWalletsChanges) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Korvane::Mobile::Review::AppReview::hasInstance());
+    EXPECT_EQ(Korvane::Mobile::Review::AppReview::instance()->gameObject().scene()->name(),
+              engine::SceneManager::kPersistentSceneName);
+
+    const size_t before = h.engine().Service<engine::LocalAnalyticsService>().Rows().size();
+    Profile::instance().AddCurrency(Currency::Gold, 25, false, true, "test", false);
+    EXPECT_GT(h.engine().Service<engine::LocalAnalyticsService>().Rows().size(), before)
+        << "a credit is reported once the boot bound the hooks";
 }
