@@ -8,10 +8,13 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
 #include "data/Booster.h"
+#include "boot/Consts.h"
 #include "boot/MenuController.h"
+#include "data/GameDataBase.h"
 #include "boot/MenuControllerGenerator.h"
 #include "match/BoosterButtonsView.h"
 #include "match/ChalkBooster.h"
+#include "match/ChalkController.h"
 #include "match/ChatButton.h"
 #include "match/ChatGUIController.h"
 #include "match/GameManager.h"
@@ -132,6 +135,12 @@ void MatchScene::AddBoosters(GameManager& referee, CueController& cue) {
     gloveObject->SetActive(true);
     auto* undo = Button<UndoController>("UndoBooster", "POWERUP-UNDO", parent, referee, cue);
     referee.undoController = undo;
+    // After the undo, so that its snapshot counts the chalk before the stroke spends it.
+    auto* picker = engine::GameObject::Create("ChalkPicker", parent)->AddComponent<ChalkController>();
+    picker->cueController = &cue;
+    if (Consts::gameDB)
+        for (const auto& chalk : Consts::gameDB->Chalks())
+            if (chalk) picker->datas.push_back({chalk->Name()});
     if (Combo::PotComboController::hasInstance())
         Combo::PotComboController::instance()->m_boosters = {chalk, ghost, gloveButton, undo};
     BoosterButtonsView* view = BoosterButtonsView::Build({chalk, ghost, gloveButton, undo}, undo);

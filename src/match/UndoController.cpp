@@ -68,6 +68,11 @@ void UndoController::OnTurnChanged(bool myTurn) {
         End();
     }
     m_positions.reset();
+    // With the snapshot gone the plain offer could only do nothing; a foul's offer decides the match.
+    if (!myTurn && OfferShowing() && !m_foulOffer) {
+        HideButton();
+        if (GameManager* referee = gameManager.Get()) referee->ResumeCaulculatingTime();
+    }
 }
 
 void UndoController::OnShotEnd(const CueController::HitBallEvent& shot) {
@@ -97,6 +102,7 @@ void UndoController::OnShotEnd(const CueController::HitBallEvent& shot) {
 
 void UndoController::ShowButton(float timeout, std::function<void()> onEnd) {
     HideButton();
+    m_foulOffer = false;
     if (boostButtonRoot) boostButtonRoot->SetActive(true);
     if (!onEnd) {
         if (GameManager* referee = gameManager.Get()) referee->PauseCalculatingTime();
@@ -233,6 +239,7 @@ bool UndoController::UndoOrLost() {
             if (!undo->ContinueOffer()) undo->GiveUp();
         }
     });
+    m_foulOffer = true;
     return true;
 }
 

@@ -73,6 +73,7 @@ private:
     int m_chalkCount = 0;
     engine::RoutineHandle m_boostButtonShow;
     int m_waitingPrice = -1;
+    bool m_foulOffer = false; // the showing offer is a losing foul's
 };
 
 } // namespace Korvane::Core

@@ -10,6 +10,7 @@
 #include "engine/ui/Localization.h"
 #include "match/BundleShopData.h"
 #include "match/ChalkBooster.h"
+#include "match/ChalkController.h"
 #include "match/ComboBonusEffect.h"
 #include "match/GhostController.h"
 #include "match/MagicGloveControler.h"
@@ -328,6 +329,56 @@ TEST_F(Boosters, TheChalksImpulseDrivesTheCueBallFasterOnTheRealStroke) {
     Button<ChalkBooster>("ChalkBooster")->Use();
     const float chalked = launch();
     EXPECT_NEAR(chalked / plain, 1.05f, 0.01f) << plain << " then " << chalked;
+}
+
+TEST_F(Boosters, EveryStrokeSpendsTheEquippedChalkAndTheLastUnitBringsBackTheDefault) {
+    Item& blue = Named("CHALK-BLUE");
+    Item& plain = Named("CHALK-DEFAULT");
+    blue.Quantity(2);
+    Open();
+    Frames(1);
+    auto* picker = h.engine().FindObjectOfType<Korvane::Core::ChalkController>();
+    ASSERT_NE(picker, nullptr);
+    // The default chalk is never used up, but each stroke counts as a use.
+    const int plainUses = static_cast<Booster&>(plain).UseCount();
+    const int plainCount = plain.Quantity();
+    table->cue->OnShot.Fire();
+    Frames(1);
+    EXPECT_EQ(plain.Quantity(), plainCount);
+    EXPECT_EQ(static_cast<Booster&>(plain).UseCount(), plainUses + 1);
+
+    Button<ChalkBooster>("ChalkBooster")->Use(); // equips blue, spending one
+    EXPECT_EQ(blue.Quantity(), 1);
+    EXPECT_EQ(profile().EquipedChalk(), &blue);
+    table->holder->IsMyQueue = false; // the opponent's stroke spends it too
+    table->cue->OnShot.Fire();
+    Frames(1);
+    EXPECT_EQ(blue.Quantity(), 0);
+    EXPECT_EQ(profile().EquipedChalk(), &plain) << "the last unit's stroke switches back";
+    EXPECT_EQ(picker->inventoryCount, plain.Quantity() > 0 ? std::to_string(plain.Quantity()) : "+");
+}
+
+TEST_F(Boosters, TheUndoGivesBackTheChalkTheUndoneStrokeSpent) {
+    Named("CHALK-BLUE").Quantity(3);
+    Named("POWERUP-UNDO").Quantity(1);
+    // A career match: the turn waits for the offer's countdown.
+    Open([](ServerController& h) { h.careerLevel = 1; });
+    table->Lay(kCue, {{3, kAside}});
+    Frames(1);
+    Button<ChalkBooster>("ChalkBooster")->Use();
+    ASSERT_EQ(Named("CHALK-BLUE").Quantity(), 2);
+    auto* undo = Button<UndoController>("UndoBooster");
+    // A legal contact without a pot offers the undo.
+    StartStroke(kAside, 0.12f);
+    EXPECT_EQ(undo->ChalkCount(), 2) << "counted before the stroke spent it";
+    Frames(30);
+    EXPECT_EQ(Named("CHALK-BLUE").Quantity(), 1);
+    ASSERT_TRUE(h.RunUntil([&] { return undo->OfferShowing(); }, 30.0, 0.02));
+    ASSERT_TRUE(undo->CanUse()) << static_cast<int>(undo->State());
+    undo->Use();
+    EXPECT_EQ(Named("CHALK-BLUE").Quantity(), 2);
+    ASSERT_TRUE(h.RunUntil([&] { return !table->cue->EndOfShotRunning(); }, 30.0, 0.02));
+    EXPECT_TRUE(table->holder->IsMyQueue);
 }
 
 TEST_F(Boosters, TheChalkTapEquipsItsChalkForTheStroke) {
