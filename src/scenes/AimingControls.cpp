@@ -96,7 +96,7 @@ void BuildCameraRig(CueController& cue, engine::Camera& camera, UICircleSlider* 
 
 } // namespace
 
-void AimingControls::Build(CueController& cue, engine::Camera& camera) {
+void AimingControls::Build(CueController& cue, engine::Camera& camera, engine::Camera* topCamera) {
     GameObject& cueObject = cue.gameObject();
 
     // The touch menu measures pointer movement through a flat camera of its own, which draws nothing.
@@ -232,16 +232,21 @@ void AimingControls::Build(CueController& cue, engine::Camera& camera) {
     pad->SetType(UICircleSlider::UIType::JoyStick);
     pad->SetNormalize(true);
     BuildCameraRig(cue, camera, pad);
+    cue.camera3D = &camera;
+    cue.camera2D = topCamera;
+    cue.ApplyCameras();
+    // The pad turns the perspective view only.
+    if (cue.currentCamera != &camera) ring->gameObject().SetActive(false);
 
     // The table input.
     auto* hand = cueObject.AddComponent<BallInHand>();
     hand->cue = &cue;
     hand->menu = menu;
-    hand->currentCamera = &camera;
+    hand->currentCamera = cue.currentCamera ? cue.currentCamera : &camera;
     auto* aim = cueObject.AddComponent<CueAimInput>();
     aim->cue = &cue;
     aim->menu = menu;
-    aim->currentCamera = &camera;
+    aim->currentCamera = hand->currentCamera;
     aim->cueForce = force;
     aim->ballInHand = hand;
     force->aimInput = aim;

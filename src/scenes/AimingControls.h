@@ -13,7 +13,9 @@ namespace scenes {
 // slider on the right, the spin selector above it, the camera pad at the bottom left).
 class AimingControls {
 public:
-    static void Build(CueController& cue, engine::Camera& camera);
+    // `camera` is the perspective view the pad turns; `topCamera`, when given, the flat view
+    // from above. The stored "Current Camera" choice picks between them.
+    static void Build(CueController& cue, engine::Camera& camera, engine::Camera* topCamera = nullptr);
 };
 
 } // namespace scenes

@@ -62,7 +62,7 @@ std::shared_ptr<engine::Texture> Make(int id, int width, int height) {
         const std::string text = std::to_string(id);
         // A large disc and bold digits: from the default camera a ball is only some twenty pixels wide.
         const int discR = height / 5;
-        const int scale = std::max(1, discR * 9 / 55);
+        const int scale = std::max(1, discR * 10 / 55);
         const int glyphW = 5 * scale, gap = scale;
         const int textW = static_cast<int>(text.size()) * glyphW + (static_cast<int>(text.size()) - 1) * gap;
         for (int side = 0; side < 2; ++side) {

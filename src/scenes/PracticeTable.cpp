@@ -54,11 +54,16 @@ void PracticeTable::Start() {
     if (Consts::Sensibility <= 0.0f)
         Consts::Sensibility =
             engine::PreferenceStore::Current().GetFloat(PrefKeys::SENSITIVITY, Consts::DEFAULT_SENSIBILITY);
+    // Until the settings screen offers the choice, a player who never made one plays in the
+    // perspective view the table's controls are laid out for; the flat view from above is the
+    // stored choice 0.
+    auto& prefs = engine::PreferenceStore::Current();
+    if (!prefs.HasKey("Current Camera")) prefs.SetInt("Current Camera", 1);
     auto& engine = engine::Engine::Current();
     TableLook* look = engine.FindObjectOfType<TableLook>();
     if (!look) look = TableLook::Build();
     auto* cue = engine.FindObjectOfType<CueController>();
-    if (cue && look->camera()) AimingControls::Build(*cue, *look->camera());
+    if (cue && look->camera()) AimingControls::Build(*cue, *look->camera(), look->topCamera());
 }
 
 } // namespace scenes

@@ -60,7 +60,9 @@ std::shared_ptr<engine::Texture> ShadowTexture() {
             const float dx = (static_cast<float>(x) + 0.5f) / (n * 0.5f) - 1.0f;
             const float dy = (static_cast<float>(y) + 0.5f) / (n * 0.5f) - 1.0f;
             const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-            const float a = (1.0f - d) * (1.0f - d) * (1.0f + 2.0f * d);
+            // Solid out to about the ball's rim, then a smooth fade.
+            const float f = std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
+            const float a = 1.0f - f * f * (3.0f - 2.0f * f);
             t->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, a));
         }
     t->Apply();
@@ -196,7 +198,7 @@ void TableLook::Awake() {
         m->glossiness = 0.8f;
         m_ballMaterials[static_cast<size_t>(id)] = m;
     }
-    m_shadowMesh = engine::Mesh::Plane(m_config.ballRadius * 2.8f, m_config.ballRadius * 2.8f);
+    m_shadowMesh = engine::Mesh::Plane(m_config.ballRadius * 3.4f, m_config.ballRadius * 3.4f);
     m_shadowTexture = ShadowTexture();
     BuildFixedParts();
     BuildCameraAndLights();
@@ -214,7 +216,7 @@ void TableLook::LateUpdate() {
         const Vec3 p = ball->transform().position();
         s.shadow->transform().SetPosition(Vec3(p.x, 0.004f, p.z));
         // A ball lifted off the cloth (held in hand) casts a fainter blot.
-        const float alpha = 0.6f * std::clamp(1.0f - (p.y - r) / (4.0f * r), 0.35f, 1.0f);
+        const float alpha = 0.55f * std::clamp(1.0f - (p.y - r) / (4.0f * r), 0.35f, 1.0f);
         if (s.material->color.a != alpha) s.material->color.a = alpha;
     }
 }
@@ -375,6 +377,21 @@ void TableLook::BuildCameraAndLights() {
     m_camera->farClipPlane = 200.0f;
     m_camera->clearFlags = engine::CameraClearFlags::SolidColor;
     m_camera->backgroundColor = Color(0.08f, 0.08f, 0.10f);
+
+    auto* topGo = engine::GameObject::Create("Top Camera", root);
+    topGo->SetTag("MainCamera");
+    topGo->transform().SetPosition(Vec3(0.0f, 40.0f, 0.0f));
+    // Head rail on the left, as from the player's end of the table turned a quarter.
+    topGo->transform().LookAt(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    m_topCamera = topGo->AddComponent<engine::Camera>();
+    m_topCamera->orthographic = true;
+    // At 16:9 the table stays clear of the spin selector and the power slider at the sides.
+    m_topCamera->orthographicSize = 12.5f;
+    m_topCamera->nearClipPlane = 1.0f;
+    m_topCamera->farClipPlane = 80.0f;
+    m_topCamera->clearFlags = engine::CameraClearFlags::SolidColor;
+    m_topCamera->backgroundColor = m_camera->backgroundColor;
+    m_topCamera->SetEnabled(false);
 
     auto* sun = engine::GameObject::Create("Table Light", root);
     sun->transform().SetRotation(engine::Rotation::Euler(70.0f, 20.0f, 0.0f));

@@ -39,6 +39,8 @@ public:
     // Adds a face to every "Ball (N)" object without a renderer; call again after spawning balls.
     void DressBalls();
     engine::Camera* camera() const { return m_camera; }
+    // Straight down on the whole table, long axis across the screen; off until a view picks it.
+    engine::Camera* topCamera() const { return m_topCamera; }
 
     void Awake() override;
     // Keeps each ball's shadow on the cloth under it.
@@ -53,6 +55,7 @@ private:
     std::shared_ptr<engine::Mesh> m_ballMesh;
     std::array<std::shared_ptr<engine::Material>, 16> m_ballMaterials;
     engine::Camera* m_camera = nullptr;
+    engine::Camera* m_topCamera = nullptr;
     struct Shadow {
         engine::Ref<engine::Renderer> ball;
         engine::Renderer* shadow = nullptr;

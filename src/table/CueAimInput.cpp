@@ -138,7 +138,10 @@ void CueAimInput::Drag(const Vec3&) {
     const Vec3 p = camera->WorldToScreenPoint(c->cuePivot->position());
     const Vec3 s = m->GetScreenPoint();
     const Vec3 v = m->MouseScreenSpeed();
-    const float target = DragTarget(Vec2(p), Vec2(s), Vec2(v), mouseSensitivity, dt);
+    // The turn grows with the square of the pointer's speed; a flick across the screen would spin the
+    // cue round several times, so the turn rate is capped.
+    const float cap = MAX_TURN_SPEED * dt;
+    const float target = engine::Mathf::Clamp(DragTarget(Vec2(p), Vec2(s), Vec2(v), mouseSensitivity, dt), -cap, cap);
     touchRotateAngle = engine::Mathf::Lerp(touchRotateAngle, target, dt * 10.5f);
     c->cuePivot->Rotate(Vec3(0.0f, touchRotateAngle, 0.0f), engine::Space::Self);
     c->cueDisplacement = 0.0f;

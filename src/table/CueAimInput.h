@@ -37,6 +37,8 @@ public:
 
     float touchRotateAngle = 0.0f;
     float mouseSensitivity = 2.1f;
+    // Degrees a second the cue turns at most while dragged.
+    static constexpr float MAX_TURN_SPEED = 360.0f;
     bool canDrag = true;
     bool canTap = true;
     float rotationDuration = 0.1f;
