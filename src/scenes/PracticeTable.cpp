@@ -4,9 +4,11 @@
 #include "boot/PrefKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/PreferenceStore.h"
 #include "foundation/framework/AbsFxInstance.h"
 #include "scenes/AimingControls.h"
@@ -59,11 +61,23 @@ void PracticeTable::Start() {
     // stored choice 0.
     auto& prefs = engine::PreferenceStore::Current();
     if (!prefs.HasKey("Current Camera")) prefs.SetInt("Current Camera", 1);
+    // The table is played in landscape; a portrait window shows it between bars.
+    if (auto* render = engine::RenderSystem::Find()) render->letterboxAspect = 16.0f / 9.0f;
     auto& engine = engine::Engine::Current();
+    // Reached through the scene loader, this runs while the loader's scene is still the active one:
+    // what is made here belongs to the table's own scene, or it would go when the loader unloads.
+    engine::SceneManager& scenes = engine.scenes();
+    engine::Scene* active = scenes.GetActiveScene();
+    scenes.SetActiveScene(gameObject().scene());
     TableLook* look = engine.FindObjectOfType<TableLook>();
     if (!look) look = TableLook::Build();
     auto* cue = engine.FindObjectOfType<CueController>();
     if (cue && look->camera()) AimingControls::Build(*cue, *look->camera(), look->topCamera());
+    if (active && active != gameObject().scene()) scenes.SetActiveScene(active);
+}
+
+void PracticeTable::OnDestroy() {
+    if (auto* render = engine::RenderSystem::Find()) render->letterboxAspect = 0.0f;
 }
 
 } // namespace scenes

@@ -15,6 +15,7 @@ public:
     static void Build(engine::Scene& scene);
 
     void Start() override;
+    void OnDestroy() override;
 };
 
 } // namespace scenes

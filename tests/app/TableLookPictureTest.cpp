@@ -4,10 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/VectorMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/TableConfig.h"
 #include "scenes/TableLook.h"
@@ -215,6 +218,41 @@ TEST_F(TableLookPicture, TheFlatViewShowsTheWholeTableFromAbove) {
     EXPECT_GT(Brightness(pic.At(OnScreen(cue->whiteBall->transform().position()))), 600);
     engine::GameObject* pad = h.engine().Find("CameraPad");
     EXPECT_TRUE(!pad || !pad->activeInHierarchy());
+}
+
+TEST_F(TableLookPicture, APortraitWindowShowsTheLandscapeTableBetweenBars) {
+    Open(720, 1280);
+    if (!m_window) GTEST_SKIP() << "no offscreen OpenGL here";
+    h.StepFrames(3);
+    const Picture pic = Shoot("look-portrait.png");
+    ASSERT_EQ(pic.width, 720);
+    ASSERT_EQ(pic.height, 1280);
+    const auto band = engine::RenderSystem::Get().SceneArea();
+    EXPECT_NEAR(band.width / band.height, 16.0f / 9.0f, 0.01f);
+    // Black above and below the band, the table inside it.
+    for (const float y : {60.0f, band.y - 20.0f, band.y + band.height + 20.0f, 1220.0f})
+        for (const float x : {40.0f, 360.0f, 680.0f})
+            EXPECT_LT(Brightness(pic.At(Vec2(x, y))), 30) << x << "," << y;
+    const Vec2 middle = OnScreen(Vec3(0.0f, 0.0f, 3.0f));
+    EXPECT_GT(middle.y, band.y);
+    EXPECT_LT(middle.y, band.y + band.height);
+    EXPECT_TRUE(IsCloth(pic.At(middle)));
+    // The power slider sits in the band and still strikes from a pull.
+    engine::GameObject* fill = h.engine().Find("FillArea");
+    ASSERT_NE(fill, nullptr);
+    auto& rt = engine::ui::RectTransform::Of(*fill);
+    const float scale = rt.canvas()->scaleFactor();
+    const Vec2 offset(band.x, band.y);
+    const Vec2 top = rt.LocalToCanvas(Vec2(0.0f, rt.rect().max().y)) * scale + offset;
+    const Vec2 bottom = rt.LocalToCanvas(Vec2(0.0f, rt.rect().min().y)) * scale + offset;
+    EXPECT_GT(bottom.y, band.y);
+    EXPECT_LT(top.y, band.y + band.height);
+    auto& script = engine::Input::Get().script();
+    script.Drag(top + (bottom - top) * 0.2f, top + (bottom - top) * 0.7f, 8);
+    while (!script.empty() && !cue->shotingInProgress)
+        h.StepFrames(1);
+    EXPECT_TRUE(cue->shotingInProgress || !cue->allIsSleeping) << "the pull strikes";
+    EXPECT_NEAR(cue->cueForceValue, 0.5f, 0.04f);
 }
 
 } // namespace

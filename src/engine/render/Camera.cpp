@@ -28,12 +28,12 @@ Camera* Camera::main() {
 
 int Camera::pixelWidth() const {
     const auto& rs = RenderSystem::Get();
-    return std::max(1, static_cast<int>(std::lround(rect.width * static_cast<float>(rs.screenWidth()))));
+    return std::max(1, static_cast<int>(std::lround(rect.width * rs.SceneArea().width)));
 }
 
 int Camera::pixelHeight() const {
     const auto& rs = RenderSystem::Get();
-    return std::max(1, static_cast<int>(std::lround(rect.height * static_cast<float>(rs.screenHeight()))));
+    return std::max(1, static_cast<int>(std::lround(rect.height * rs.SceneArea().height)));
 }
 
 float Camera::aspect() const {
@@ -79,16 +79,18 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& vp) const {
 
 Vec3 Camera::ScreenToViewport(const Vec3& s) const {
     const auto& rs = RenderSystem::Get();
-    const float x0 = rect.x * static_cast<float>(rs.screenWidth());
-    const float y0 = rect.y * static_cast<float>(rs.screenHeight());
+    const RenderSystem::Area area = rs.SceneArea();
+    const float x0 = area.x + rect.x * area.width;
+    const float y0 = area.y + rect.y * area.height;
     return Vec3((s.x - x0) / static_cast<float>(pixelWidth()), (s.y - y0) / static_cast<float>(pixelHeight()), s.z);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const auto& rs = RenderSystem::Get();
     const Vec3 vp = WorldToViewportPoint(world);
-    return Vec3(rect.x * static_cast<float>(rs.screenWidth()) + vp.x * static_cast<float>(pixelWidth()),
-                rect.y * static_cast<float>(rs.screenHeight()) + vp.y * static_cast<float>(pixelHeight()), vp.z);
+    const RenderSystem::Area area = rs.SceneArea();
+    return Vec3(area.x + rect.x * area.width + vp.x * static_cast<float>(pixelWidth()),
+                area.y + rect.y * area.height + vp.y * static_cast<float>(pixelHeight()), vp.z);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {

@@ -14,6 +14,7 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -104,6 +105,19 @@ void RenderSystem::CloseWindow() {
     if (m_window) SDL_DestroyWindow(m_window);
     m_context = nullptr;
     m_window = nullptr;
+}
+
+RenderSystem::Area RenderSystem::LetterboxArea(float width, float height, float aspect) {
+    Area a{0.0f, 0.0f, std::max(width, 1.0f), std::max(height, 1.0f)};
+    if (aspect <= 0.0f || a.width >= a.height) return a;
+    const float band = a.width / aspect;
+    a.y = std::floor((a.height - band) * 0.5f);
+    a.height = band;
+    return a;
+}
+
+RenderSystem::Area RenderSystem::SceneArea() const {
+    return LetterboxArea(static_cast<float>(m_width), static_cast<float>(m_height), letterboxAspect);
 }
 
 int RenderSystem::multisamples() const {
@@ -200,8 +214,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
     ctx.cameraUp = t.up();
 
     if (m_backend) {
-        const int x = static_cast<int>(camera.rect.x * static_cast<float>(m_width));
-        const int y = static_cast<int>(camera.rect.y * static_cast<float>(m_height));
+        const Area area = SceneArea();
+        const int x = static_cast<int>(area.x + camera.rect.x * area.width);
+        const int y = static_cast<int>(area.y + camera.rect.y * area.height);
         const bool clearColor =
             camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
         const bool clearDepth = camera.clearFlags != CameraClearFlags::Nothing;

@@ -41,6 +41,16 @@ public:
 
     int screenWidth() const { return m_width; }
     int screenHeight() const { return m_height; }
+    // Width over height of the landscape picture the game is made for: a window taller than it is
+    // wide shows it whole in a centred band, with bars above and below. 0 uses the whole window.
+    float letterboxAspect = 0.0f;
+    // The band of the window the cameras and screen canvases draw in, in pixels from the bottom left.
+    struct Area {
+        float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
+    };
+    Area SceneArea() const;
+    // The same for any screen size and aspect.
+    static Area LetterboxArea(float width, float height, float aspect);
     // The size headless code sees; a window sets it from its drawable.
     void SetScreenSize(int width, int height);
 

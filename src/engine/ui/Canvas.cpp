@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
@@ -29,7 +30,14 @@ void Canvas::Layout(Vec2 screen, const Mat4& worldToClip, long frame) {
     m_screen = screen;
     RectTransform& root = *m_root;
     Vec2 size = root.sizeDelta;
+    m_offset = Vec2(0.0f);
     if (renderMode == RenderMode::ScreenSpaceOverlay) {
+        // A screen canvas keeps to the window's letterboxed band, with the scene.
+        if (const auto* rs = RenderSystem::Find(); rs && rs->letterboxAspect > 0.0f) {
+            const RenderSystem::Area area = RenderSystem::LetterboxArea(screen.x, screen.y, rs->letterboxAspect);
+            m_offset = Vec2(area.x, area.y);
+            screen = Vec2(area.width, area.height);
+        }
         if (scaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) {
             m_scale = constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
         } else {
@@ -120,7 +128,7 @@ void Canvas::LayoutNode(RectTransform& n, RectTransform& parent, long frame) {
 
 void Canvas::Draw(UiDrawContext& ctx) const {
     if (renderMode == RenderMode::ScreenSpaceOverlay)
-        ctx.BeginOverlay(m_scale, m_screen);
+        ctx.BeginOverlay(m_scale, m_screen, m_offset);
     else
         ctx.BeginWorld(m_canvasToClip, m_screen);
     for (const RectTransform* n : m_nodes) {
@@ -134,7 +142,7 @@ void Canvas::Draw(UiDrawContext& ctx) const {
 
 bool Canvas::ScreenToCanvas(Vec2 pixel, Vec2& out) const {
     if (renderMode == RenderMode::ScreenSpaceOverlay) {
-        out = pixel / m_scale;
+        out = (pixel - m_offset) / m_scale;
         return true;
     }
     // Intersect the camera ray through the pixel with the canvas plane (z = 0 in canvas units).

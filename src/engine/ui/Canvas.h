@@ -49,6 +49,7 @@ private:
     RectTransform* m_root = nullptr;
     float m_scale = 1.0f;
     Vec2 m_screen{0.0f};
+    Vec2 m_offset{0.0f}; // lower left corner of a screen canvas in a letterboxed window
     Mat4 m_canvasToClip{1.0f};
 };
 

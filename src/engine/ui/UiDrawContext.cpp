@@ -15,10 +15,10 @@ uint32_t ToImColor(const Color& c) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 
-void UiDrawContext::BeginOverlay(float scale, Vec2 screenPixels) {
+void UiDrawContext::BeginOverlay(float scale, Vec2 screenPixels, Vec2 offset) {
     m_world = false;
     m_screen = screenPixels;
-    m_toPixel = {Vec2(scale, 0.0f), Vec2(0.0f, -scale), Vec2(0.0f, screenPixels.y)};
+    m_toPixel = {Vec2(scale, 0.0f), Vec2(0.0f, -scale), Vec2(offset.x, screenPixels.y - offset.y)};
     m_whiteUv = m_resources.whiteUv();
 }
 

@@ -21,7 +21,8 @@ public:
     UiDrawContext(ImDrawList& list, UiResources& resources) : m_list(list), m_resources(resources) {}
 
     // Screen-space canvas: pixels = canvas units × scale, flipped to y down.
-    void BeginOverlay(float scale, Vec2 screenPixels);
+    // `offset` is where the canvas's lower left corner sits on the screen, in pixels.
+    void BeginOverlay(float scale, Vec2 screenPixels, Vec2 offset = Vec2(0.0f));
     // World-space canvas: canvas units through the canvas object's world matrix and the camera.
     void BeginWorld(const Mat4& canvasToClip, Vec2 screenPixels);
 
