@@ -57,9 +57,9 @@ BoosterButtonsView* BoosterButtonsView::Build(const std::vector<BoosterControlle
             if (BoosterController* b = target.Get()) b->Use();
         });
         if (booster == undo) {
-            view->m_undoCountdown = ServiceUi::MakeImage("UndoCountdown", *canvas, Vec2(0.0f, 1.0f),
-                                                         Vec2(MARGIN + SIZE + 8.0f, y), Vec2(12.0f, SIZE),
-                                                         ServiceUi::POSITIVE, "UI/White");
+            view->m_undoCountdown =
+                ServiceUi::MakeImage("UndoCountdown", *canvas, Vec2(0.0f, 1.0f), Vec2(MARGIN + SIZE + 8.0f, y),
+                                     Vec2(12.0f, SIZE), ServiceUi::POSITIVE, "UI/White");
             view->m_undoCountdown->rectTransform().pivot = Vec2(0.0f, 1.0f);
             view->m_undoCountdown->type = engine::ui::Image::Type::Filled;
             view->m_undoCountdown->gameObject().SetActive(false);
@@ -73,7 +73,8 @@ BoosterButtonsView* BoosterButtonsView::Build(const std::vector<BoosterControlle
 Vec2 BoosterButtonsView::CentreOf(const BoosterController* booster) const {
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].booster.Get() == booster)
-            return Vec2(MARGIN + SIZE * 0.5f - 640.0f, 360.0f - TOP - SIZE * 0.5f - static_cast<float>(i) * (SIZE + GAP));
+            return Vec2(MARGIN + SIZE * 0.5f - 640.0f,
+                        360.0f - TOP - SIZE * 0.5f - static_cast<float>(i) * (SIZE + GAP));
     return Vec2(0.0f);
 }
 

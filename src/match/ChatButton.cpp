@@ -25,7 +25,8 @@ void ChatButton::SendChatMessage() {
         if (chat->m_panel) chat->m_panel->SetActive(false);
         chat->ShowMyMessage(engine::ui::Localization::Current().Get(m_key));
     }
-    if (ServerController* holder = ServerController::instance()) holder->ShowOtherMessage(holder->otherNetworkPlayer, m_key);
+    if (ServerController* holder = ServerController::instance())
+        holder->ShowOtherMessage(holder->otherNetworkPlayer, m_key);
 }
 
 } // namespace Korvane::Core

@@ -18,7 +18,8 @@ void GameManager::GoToMenu(bool gameFinished) {
         InMatchInterface::ButtonData cancel{texts.Get("GENERIC_CANCEL"), [self] {
                                                 if (InGameGui* view = InGameGui::Current())
                                                     view->ChangeScreen(false, true, true);
-                                                if (GameManager* referee = self.Get()) referee->ResumeCaulculatingTime();
+                                                if (GameManager* referee = self.Get())
+                                                    referee->ResumeCaulculatingTime();
                                             }};
         InMatchInterface::ButtonData confirm{texts.Get("GENERIC_OKAY"), [self] {
                                                  GameManager* referee = self.Get();

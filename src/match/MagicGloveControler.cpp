@@ -27,8 +27,7 @@ bool MagicGloveControler::CanUse() const {
 }
 
 BoosterController::UseState MagicGloveControler::IsAvaliable() const {
-    if ((!m_isPlayerTurn && disableOnEnemyTurn && !displayOnly) ||
-        (cueController && cueController->shotingInProgress))
+    if ((!m_isPlayerTurn && disableOnEnemyTurn && !displayOnly) || (cueController && cueController->shotingInProgress))
         return UseState::Disabled;
     return UseState::Avaliable;
 }
@@ -72,30 +71,32 @@ void MagicGloveControler::GoToWaiting() {
     }
     m_state = UseState::InUse;
     const Vec3 to = waitingPos ? waitingPos->position() : GlovePosition();
-    Move(to, Step::OnWaiting,
-         [this] {
-             m_step = Step::OnWaiting;
-             if (!autoGrab) return;
-             if (BallController* target = PickTarget())
-                 GoToBall(target);
-             else
-                 GoToRest(false);
-         },
-         nullptr);
+    Move(
+        to, Step::OnWaiting,
+        [this] {
+            m_step = Step::OnWaiting;
+            if (!autoGrab) return;
+            if (BallController* target = PickTarget())
+                GoToBall(target);
+            else
+                GoToRest(false);
+        },
+        nullptr);
 }
 
 void MagicGloveControler::GoToBall(BallController* ball) {
     if (!ball) return;
     const engine::Ref<BallController> target(ball);
-    Move(ball->transform().position(), Step::BallGrabbed,
-         [this, target] {
-             m_step = Step::BallGrabbed;
-             if (BallController* b = target.Get())
-                 GoToDrop(b);
-             else
-                 GoToRest(false);
-         },
-         nullptr);
+    Move(
+        ball->transform().position(), Step::BallGrabbed,
+        [this, target] {
+            m_step = Step::BallGrabbed;
+            if (BallController* b = target.Get())
+                GoToDrop(b);
+            else
+                GoToRest(false);
+        },
+        nullptr);
 }
 
 void MagicGloveControler::GoToDrop(BallController* ball) {
@@ -107,22 +108,23 @@ void MagicGloveControler::GoToDrop(BallController* ball) {
     if (ball->sphereCollider) ball->sphereCollider->SetEnabled(false);
     const engine::Ref<BallController> target(ball);
     const Vec3 to = dropPos ? dropPos->position() : GlovePosition();
-    Move(to, Step::BallDropped,
-         [this, target, to] {
-             m_step = Step::BallDropped;
-             BallController* b = target.Get();
-             CueController* cue = cueController.Get();
-             if (b && cue) {
-                 const float r = cue->ballRadius;
-                 const Vec3 head = dropRowHead ? dropRowHead->position() : to;
-                 const Vec3 forward = dropRowHead ? dropRowHead->forward() : Vec3(0.0f, 0.0f, 1.0f);
-                 const Vec3 slot = head + forward * (2.0f * r * static_cast<float>(cue->PottedBalls.size()));
-                 StartRoutine(IDropSlide(target, to, slot));
-                 if (GameManager* referee = gameManager.Get()) referee->PotBallWithoutHole(*b);
-             }
-             GoToRest(false);
-         },
-         ball);
+    Move(
+        to, Step::BallDropped,
+        [this, target, to] {
+            m_step = Step::BallDropped;
+            BallController* b = target.Get();
+            CueController* cue = cueController.Get();
+            if (b && cue) {
+                const float r = cue->ballRadius;
+                const Vec3 head = dropRowHead ? dropRowHead->position() : to;
+                const Vec3 forward = dropRowHead ? dropRowHead->forward() : Vec3(0.0f, 0.0f, 1.0f);
+                const Vec3 slot = head + forward * (2.0f * r * static_cast<float>(cue->PottedBalls.size()));
+                StartRoutine(IDropSlide(target, to, slot));
+                if (GameManager* referee = gameManager.Get()) referee->PotBallWithoutHole(*b);
+            }
+            GoToRest(false);
+        },
+        ball);
 }
 
 void MagicGloveControler::GoToRest(bool instant) {
@@ -134,15 +136,16 @@ void MagicGloveControler::GoToRest(bool instant) {
         return;
     }
     const Vec3 to = restPos ? restPos->position() : GlovePosition();
-    Move(to, Step::OnRest,
-         [this] {
-             GameManager* referee = gameManager.Get();
-             if (referee) referee->ResumeCaulculatingTime();
-             m_step = Step::OnRest;
-             if (referee && !referee->IsGameFinished) referee->TurnContinue(true);
-             End();
-         },
-         nullptr);
+    Move(
+        to, Step::OnRest,
+        [this] {
+            GameManager* referee = gameManager.Get();
+            if (referee) referee->ResumeCaulculatingTime();
+            m_step = Step::OnRest;
+            if (referee && !referee->IsGameFinished) referee->TurnContinue(true);
+            End();
+        },
+        nullptr);
 }
 
 void MagicGloveControler::Move(const Vec3& to, Step step, std::function<void()> arrived, BallController* carried) {

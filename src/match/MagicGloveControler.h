@@ -57,8 +57,8 @@ public:
 
 private:
     void Move(const engine::Vec3& to, Step step, std::function<void()> arrived, BallController* carried);
-    engine::Routine IMoveBySpeed(engine::Vec3 from, engine::Vec3 to, TimedEvent timing,
-                                 std::function<void()> arrived, engine::Ref<BallController> carried);
+    engine::Routine IMoveBySpeed(engine::Vec3 from, engine::Vec3 to, TimedEvent timing, std::function<void()> arrived,
+                                 engine::Ref<BallController> carried);
     engine::Routine IDropSlide(engine::Ref<BallController> ball, engine::Vec3 from, engine::Vec3 to);
     engine::Vec3 GlovePosition() const;
     BallController* PickTarget();

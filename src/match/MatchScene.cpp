@@ -1,5 +1,10 @@
 #include "match/MatchScene.h"
 
+#include "boot/Consts.h"
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
+#include "data/Booster.h"
+#include "data/GameDataBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -7,11 +12,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
-#include "data/Booster.h"
-#include "boot/Consts.h"
-#include "boot/MenuController.h"
-#include "data/GameDataBase.h"
-#include "boot/MenuControllerGenerator.h"
 #include "match/BoosterButtonsView.h"
 #include "match/ChalkBooster.h"
 #include "match/ChalkController.h"
@@ -22,10 +22,10 @@
 #include "match/MagicGloveControler.h"
 #include "match/MatchStrokeEquipment.h"
 #include "match/MatchTutorial.h"
-#include "match/UndoController.h"
-#include "services/ServiceUi.h"
 #include "match/PotComboController.h"
 #include "match/ServerController.h"
+#include "match/UndoController.h"
+#include "services/ServiceUi.h"
 #include "table/CueController.h"
 #include "table/HoleController.h"
 
@@ -82,8 +82,7 @@ void MatchScene::AddChat() {
     auto* chat = object->AddComponent<ChatGUIController>();
     // The two messages under the players' bars; the phrase list at the right edge, shut until opened.
     const auto message = [canvas](const char* name, engine::Vec2 anchor, engine::Vec2 at) {
-        engine::ui::Image* bubble =
-            ServiceUi::MakePanel(name, *canvas, anchor, at, engine::Vec2(360.0f, 56.0f));
+        engine::ui::Image* bubble = ServiceUi::MakePanel(name, *canvas, anchor, at, engine::Vec2(360.0f, 56.0f));
         engine::ui::Text* text = ServiceUi::MakeLabel("Text", *bubble, "", 28.0f, false, ServiceUi::BODY_TEXT);
         bubble->transform().parent()->gameObject().SetActive(false);
         return text;

@@ -60,10 +60,18 @@ public:
     void PrevStep();
     void NextClicked() { NextStep(); }
     void PrevClicked() { PrevStep(); }
-    void NextStepIfTrue(bool value) { if (value) NextStep(); }
-    void NextStepIfFalse(bool value) { if (!value) NextStep(); }
-    void PrevStepIfTrue(bool value) { if (value) PrevStep(); }
-    void PrevStepIfFalse(bool value) { if (!value) PrevStep(); }
+    void NextStepIfTrue(bool value) {
+        if (value) NextStep();
+    }
+    void NextStepIfFalse(bool value) {
+        if (!value) NextStep();
+    }
+    void PrevStepIfTrue(bool value) {
+        if (value) PrevStep();
+    }
+    void PrevStepIfFalse(bool value) {
+        if (!value) PrevStep();
+    }
     void Reproduce(int step) { onReproduceAction.Fire(step); }
     void ChangeStep(int oldStep, int newStep);
     void SetAnimationStep(int step) { animatorInts[stepName] = step; }

@@ -196,8 +196,8 @@ int UndoController::ContinuePrice() const {
     float percent = 1.0f;
     if (auto* store = DataEnvironment::Get().GameStore()) {
         using K = GameData_KEYS::gameplay_costs;
-        percent = TabulaExtension::Get<float>(store, K::TableName, K::entries::continue_, K::collumns::percent, 1.0f,
-                                              false);
+        percent =
+            TabulaExtension::Get<float>(store, K::TableName, K::entries::continue_, K::collumns::percent, 1.0f, false);
     }
     const ServerController* holder = ServerController::instance();
     const float stake = holder ? static_cast<float>(holder->detailsCost) : 0.0f;
@@ -206,8 +206,8 @@ int UndoController::ContinuePrice() const {
 
 bool UndoController::UndoOrLost() {
     if (ItemLocked() || !InGameGui::Current()) return false;
-    const bool helpApplies = showHelpOnFirstUse && (CareerLevel() <= forceUndoUntilLevel ||
-                                                    (m_booster && m_booster->UseCount() <= 0));
+    const bool helpApplies =
+        showHelpOnFirstUse && (CareerLevel() <= forceUndoUntilLevel || (m_booster && m_booster->UseCount() <= 0));
     if (helpApplies) {
         m_state = UseState::Avaliable;
         onEnd.Add(
@@ -271,9 +271,11 @@ bool UndoController::ContinueOffer() {
         InMatchInterface::ButtonData toStore{t.Get("GENERIC_YES"), [self, price] {
                                                  UndoController* u = self.Get();
                                                  if (!u) return;
-                                                 if (InGameGui* v = InGameGui::Current()) v->ChangeScreen(false, true, true);
+                                                 if (InGameGui* v = InGameGui::Current())
+                                                     v->ChangeScreen(false, true, true);
                                                  u->m_waitingPrice = price;
-                                                 if (GameManager* referee = u->gameManager.Get()) referee->ShowChipsStore();
+                                                 if (GameManager* referee = u->gameManager.Get())
+                                                     referee->ShowChipsStore();
                                              }};
         view->Confirm(t.Get("MENU_INSUFICIENT_CHIPS_TITLE"), t.Get("MENU_INSUFICIENT_CHIPS_DESC"), giveUp, toStore);
     };

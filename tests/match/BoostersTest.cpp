@@ -2,12 +2,12 @@
 #include "data/EconomyFixture.h"
 
 #include "data/GameData_KEYS.h"
-#include "engine/math/Random.h"
 #include "engine/core/Time.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/Text.h"
 #include "match/BundleShopData.h"
 #include "match/ChalkBooster.h"
 #include "match/ChalkController.h"
@@ -86,8 +86,7 @@ protected:
         InGameGui::SetCurrent(nullptr);
         EconomyTest::TearDown();
     }
-    template <typename T>
-    T* Button(const char* name) {
+    template <typename T> T* Button(const char* name) {
         std::vector<T*> all;
         h.engine().FindObjectsOfType<T>(all, true);
         for (T* b : all)
@@ -291,7 +290,8 @@ TEST_F(Boosters, AComboShowsTheLuckyIconOnAnOpenPocketAndItsPotGrantsTheBooster)
     auto* shown = dynamic_cast<BoosterController*>(combos->Booster);
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown->GetBooster(), nullptr);
-    EXPECT_EQ(combos->luckyEffect()->m_label->text, engine::ui::Localization::Current().Get(shown->GetBooster()->Name()));
+    EXPECT_EQ(combos->luckyEffect()->m_label->text,
+              engine::ui::Localization::Current().Get(shown->GetBooster()->Name()));
     const int before = shown->Count();
     auto* flying = combos->luckyEffect();
     combos->OnBallPotted(combos->luckyHole(), true);
@@ -319,8 +319,8 @@ TEST_F(Boosters, TheChalksImpulseDrivesTheCueBallFasterOnTheRealStroke) {
             fastest = std::max(fastest, glm::length(table->ball(0).rigidbody()->velocity()));
             Frames(1);
         }
-        EXPECT_TRUE(h.RunUntil([&] { return !table->cue->EndOfShotRunning() && table->cue->allIsSleeping; }, 30.0,
-                               0.02));
+        EXPECT_TRUE(
+            h.RunUntil([&] { return !table->cue->EndOfShotRunning() && table->cue->allIsSleeping; }, 30.0, 0.02));
         Frames(5);
         return fastest;
     };

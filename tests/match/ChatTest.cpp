@@ -1,11 +1,11 @@
 #include "MatchTable.h"
 #include "data/EconomyFixture.h"
 
+#include "engine/ui/Localization.h"
+#include "engine/ui/Text.h"
 #include "match/ChatButton.h"
 #include "match/ChatGUIController.h"
 #include "match/ChatPackCard.h"
-#include "engine/ui/Localization.h"
-#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
