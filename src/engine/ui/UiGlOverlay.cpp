@@ -32,7 +32,15 @@ UiGlOverlay::~UiGlOverlay() {
     {
         ContextScope scope(m_context);
         // The GL objects can only be released while a GL context is current.
-        if (m_ready && !m_contextLost && SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+        if (m_ready && !m_contextLost && SDL_GL_GetCurrentContext()) {
+            ImGui_ImplOpenGL3_Shutdown();
+        } else if (m_ready) {
+            // The GL objects went with their context; the backend's own record is still ours to free.
+            ImGuiIO& io = ImGui::GetIO();
+            IM_FREE(io.BackendRendererUserData);
+            io.BackendRendererUserData = nullptr;
+            io.BackendRendererName = nullptr;
+        }
     }
     ImGui::DestroyContext(m_context);
 }
