@@ -2,7 +2,10 @@
 # sanitizer run of CI (scripts/sanitize.sh). Any report is fatal, so a test that trips one fails.
 option(POOL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(POOL_SANITIZE)
-    set(POOL_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # No vptr check: it needs the type info of every class a library names, even of one only a higher
+    # layer defines, and the layered static libraries don't link that way.
+    set(POOL_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
     # GCC's flow analysis under ASan reports uninitialised reads that the plain build proves impossible
     # (std::variant moves in particular); the sanitizer itself checks memory at run time.
     add_compile_options(${POOL_SANITIZE_FLAGS} -Wno-maybe-uninitialized)
