@@ -1,0 +1,147 @@
+#include "menus/MainMenu.h"
+
+#include "data/Currency.h"
+#include "data/Profile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Localization.h"
+#include "foundation/framework/DateTimeServerU.h"
+#include "foundation/uikit/InternetChecker.h"
+#include "ingame_ui/PopupSystem.h"
+#include "ingame_ui/TimedButton.h"
+
+namespace Korvane::UI {
+
+using Korvane::Core::BackManager;
+
+MainMenu::MainMenu() : BackConfig(std::make_shared<BackManager::BackConfig>(1, nullptr, false)) {
+    BackConfig->Callback = [this] { OnBackKey(); };
+}
+
+void MainMenu::ShowPanel(Panel panel) {
+    if (CurrentScreen) ScreenHistory.push_back(CurrentScreen);
+    for (auto& [key, object] : panelRelation) {
+        if (!object) continue;
+        object->SetActive(key == panel);
+        if (key == panel) {
+            CurrentScreen = object;
+            engine::Log::Info("ShowPanel: " + object->name());
+        }
+    }
+}
+
+void MainMenu::ShowPanel(engine::GameObject* target) {
+    if (!target || CurrentScreen.Get() == target) return;
+    if (CurrentScreen) ScreenHistory.push_back(CurrentScreen);
+    if (GetPanel(target) == Panel::Unknow) {
+        target->SetActive(true);
+        return;
+    }
+    for (auto& [key, object] : panelRelation) {
+        if (!object) continue;
+        object->SetActive(object.Get() == target);
+        if (object.Get() == target) {
+            CurrentScreen = object;
+            engine::Log::Info("ShowObject: " + object->name());
+        }
+    }
+}
+
+void MainMenu::RegisterOnHistory(engine::GameObject* screen) {
+    if (CurrentScreen) ScreenHistory.push_back(CurrentScreen);
+    CurrentScreen = screen;
+    engine::Log::Info("RegisterOnHistory: " + (screen ? screen->name() : std::string()));
+}
+
+void MainMenu::Back() {
+    if (CurrentScreen) CurrentScreen->SetActive(false);
+    CurrentScreen = nullptr;
+    engine::Log::Info("Back");
+    // A screen destroyed since it was pushed is passed over rather than shown.
+    while (!ScreenHistory.empty() && !ScreenHistory.back())
+        ScreenHistory.pop_back();
+    if (!ScreenHistory.empty())
+        ShowPanel(ScreenHistory.back().Get());
+    else
+        ShowPanel(Panel::Main);
+    if (!ScreenHistory.empty()) ScreenHistory.pop_back();
+}
+
+void MainMenu::OnBackKey() {
+    if (!ScreenHistory.empty() && GetPanel(CurrentScreen.Get()) != Panel::CasinosLevels) {
+        Back();
+        return;
+    }
+    engine::Log::Info("Quit");
+    if (auto* running = engine::Engine::CurrentOrNull()) running->RequestQuit();
+}
+
+void MainMenu::OpenCasinoPanel(const std::shared_ptr<CasinoData>&) {
+    OpenOnEnable = Panel::CasinosLevels;
+}
+
+MainMenu::Panel MainMenu::GetPanel(const engine::GameObject* object) const {
+    if (!object) return Panel::Unknow;
+    for (const auto& [key, o] : panelRelation)
+        if (o.Get() == object) return key;
+    return Panel::Unknow;
+}
+
+void MainMenu::OnCurrencyFail(Currency, int) {
+    using Popup::ButtonData;
+    using Popup::PopupSystem;
+    auto& texts = engine::ui::Localization::Current();
+    const auto hide = [] {
+        if (auto* view = PopupSystem::Instance()) view->ChangeScreen(false, true, true);
+    };
+    auto close = std::make_shared<ButtonData>(texts.Get("GENERIC_CANCEL"), hide);
+    auto confirm = std::make_shared<ButtonData>(texts.Get("GENERIC_YES"), [this, hide] {
+        hide();
+        ShowPanel(Panel::Shop);
+    });
+    PopupSystem::Confirm(texts.Get("MENU_INSUFICIENT_CHIPS_TITLE"), texts.Get("MENU_INSUFICIENT_CHIPS_DESC"), close,
+                         confirm, true);
+}
+
+void MainMenu::StupidWkit() {
+    gameObject().SetActive(true);
+}
+
+engine::Routine MainMenu::SyncDate() {
+    engine::Log::Info("Checking if need to sync date");
+    if (DateTimeServerU::synced() || DateTimeServerU::syncing()) co_return;
+    while (!Korvane::Core::InternetChecker::IsInternetAvailable(true))
+        co_await engine::NextFrame{};
+    engine::Log::Info("Syncing Date");
+    DateTimeServerU::SyncTime(std::vector<std::string>{});
+    while (!DateTimeServerU::synced())
+        co_await engine::NextFrame{};
+    TimedButton::DateSynced();
+}
+
+void MainMenu::OnEnable() {
+    BackManager::RegisterBack(BackConfig);
+    ShowPanel(OpenOnEnable);
+    if (Profile* profile = Profile::current())
+        m_failHandle = profile->OnCurrencyFail.Add([this](Currency c, int32_t v) { OnCurrencyFail(c, v); }, this);
+    StartRoutine(SyncDate());
+}
+
+void MainMenu::OnDisable() {
+    BackManager::UnregisterBack(BackConfig);
+    if (Profile::hasInstance())
+        if (Profile* profile = Profile::current()) profile->OnCurrencyFail.RemoveOwner(this);
+    m_failHandle = 0;
+}
+
+void MainMenu::ForgetForTests() {
+    OpenOnEnable = Panel::Main;
+    CasinoSelected.reset();
+    LevelSelected.reset();
+    AutoOpenPopup = false;
+    AutoOpenPopupDelay = 0.0f;
+    TutorialForcePopupPlay = false;
+}
+
+} // namespace Korvane::UI
