@@ -1,7 +1,10 @@
 // A menu-like screen of 200 widgets, laid out, hit-tested and drawn every frame.
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -14,7 +17,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "ingame_ui/InGameGuiController.h"
+#include "ingame_ui/ProfileUI.h"
+#include "match/GameManager.h"
+#include "match/MasterServerGUI.h"
+#include "match/ServerController.h"
+#include "match/ServerMessenger.h"
+#include "scenes/SceneRegistry.h"
 #include "support/CountingAllocator.h"
+#include "table/CueController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +120,67 @@ void BM_UiScreenFrame(benchmark::State& state) {
     eng.DestroyAll();
 }
 BENCHMARK(BM_UiScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// A match against the computer on the Game scene, resting on the player's turn with the clock
+// running: the bars, the rings, the score bar and its stars, the banner sliding, over the table.
+void BM_MatchHudFrame(benchmark::State& state) {
+    engine::ManualClock clock;
+    engine::Engine eng(clock);
+    eng.Service<ui::UiSystem>().SetScreenSize(Vec2(1280, 720));
+    GameObject* controller = GameObject::Create("Controller");
+    engine::DontDestroyOnLoad(controller);
+    auto* menu = controller->AddComponent<Rackline::CustomMenu::MenuController>();
+    menu->playWithAI = true;
+    MenuControllerGenerator::SetController(menu);
+    GameObject* server = GameObject::Create("Server", &controller->transform());
+    server->SetActive(false);
+    server->AddComponent<MasterServerGUI>();
+    auto* holder = server->AddComponent<ServerController>();
+    server->AddComponent<ServerMessenger>();
+    server->SetActive(true);
+    holder->hasDetails = true;
+    holder->maxShots = 20;
+    holder->timeLimit = 600.0f;
+    holder->otherName = "Computer";
+    const auto step = [&] {
+        clock.Advance(1.0 / 60.0);
+        eng.Tick();
+    };
+    step();
+    scenes::RegisterAll();
+    eng.scenes().LoadScene("Game");
+    for (int i = 0; i < 240; ++i)
+        step();
+    auto* referee = eng.FindObjectOfType<GameManager>();
+    InGameGuiController* gui = InGameGuiController::hasInstance() || eng.FindObjectOfType<InGameGuiController>()
+                                   ? InGameGuiController::instance()
+                                   : nullptr;
+    if (!referee || !gui || !gui->playerBar) {
+        state.SkipWithError("no match screen on the Game scene");
+        eng.DestroyAll();
+        return;
+    }
+    gui->announceTurns = false;
+    referee->TableIsOpened = false;
+    referee->SetBallType(BallType::Solid);
+    gui->ShowGameInfo("Your turn");
+    for (int i = 0; i < 600; ++i) {
+        if (referee->ShotCurrentTime < 5.0f) referee->ShotCurrentTime = 25.0f;
+        step();
+    }
+    const size_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        // The clock keeps running without ever running out.
+        if (referee->ShotCurrentTime < 5.0f) referee->ShotCurrentTime = 25.0f;
+        step();
+    }
+    const size_t allocations = bench::AllocationCount() - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (allocations != 0) state.SkipWithError("the match screen allocated in steady state");
+    eng.DestroyAll();
+}
+BENCHMARK(BM_MatchHudFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

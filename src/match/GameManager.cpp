@@ -123,6 +123,10 @@ void GameManager::Start() {
     }
     if (playerTurnAnimation) playerTurnAnimation->SetActive(holder->IsMyQueue);
     if (enemyTurnAnimation) enemyTurnAnimation->SetActive(!holder->IsMyQueue);
+    if (gui) {
+        gui->RefreshBars();
+        gui->ChangeDarkness(holder->IsMyQueue);
+    }
     for (const UnlockDovra& unlock : unlockByLevel)
         for (engine::GameObject* target : unlock.targets)
             if (target) target->SetActive(holder->careerLevel >= unlock.level);

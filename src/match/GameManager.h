@@ -107,7 +107,8 @@ public:
     GameRule GetGameRule() const { return gameRule; }
     CueController* CueControllerOrNull() const { return cueController.Get(); }
     float Score() const { return m_score; }
-    int StarsComplete() const { return 0; }
+    // The star markers reached on the HUD's score bar.
+    int StarsComplete() const;
     bool ScoreAnimating() const { return m_scoreRoutine.IsRunning(); }
     bool AchievePrecision() const;
     bool IsLastBall() const;
@@ -235,5 +236,6 @@ private:
     // Who put the black down, once it is down: it counts for that side's group only.
     int m_blackPottedBy = 0; // 0 not down, 1 the player, -1 the opponent
     std::vector<std::pair<int, std::string>> m_pointLabels;
+    std::string m_subTextScratch;
     Item* m_ballsWaiting = nullptr;
 };

@@ -13,7 +13,9 @@
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 bool PlayWithAI() {
@@ -48,11 +50,18 @@ void GameManager::Update() {
 
 void GameManager::UpdateSubText() {
     const ServerController* holder = Holder();
-    std::string text;
-    if (holder->PointsTarget > 0) text += "Goal: Get " + std::to_string(holder->PointsTarget) + " Points";
+    // Written every frame into a kept buffer, so the frame allocates nothing.
+    std::string& text = m_subTextScratch;
+    text.clear();
+    char number[24];
+    if (holder->PointsTarget > 0) {
+        std::snprintf(number, sizeof number, "%d", holder->PointsTarget);
+        text.append("Goal: Get ").append(number).append(" Points");
+    }
     if (holder->timeLimit > 0.0f) {
         if (!text.empty()) text += "\n";
-        text += "Time Remaining: " + std::to_string(static_cast<long>(std::floor(holder->timeLimit - TotalPlayerTime)));
+        std::snprintf(number, sizeof number, "%ld", static_cast<long>(std::floor(holder->timeLimit - TotalPlayerTime)));
+        text.append("Time Remaining: ").append(number);
     }
     if (text != SubText) {
         SubText = text;
@@ -88,12 +97,22 @@ void GameManager::UpdateClock(float dt) {
         }
         SetCalculateShotTime(true);
     }
+    if (InGameGui* bars = InGameGui::Current()) {
+        // Two digits at most: the short-string buffer, no allocation per frame.
+        const std::string text = gameRule == GameRule::Standard
+                                     ? std::to_string(static_cast<int>(std::ceil(std::max(ShotCurrentTime, 0.0f))))
+                                     : std::string();
+        const float fill = shotTime > 0.0f ? 1.0f - ShotCurrentTime / shotTime : 1.0f;
+        bars->SetTurnTimer(holder->IsMyQueue, text, fill);
+        bars->SetTurnTimer(!holder->IsMyQueue, std::string(), 1.0f);
+    }
 }
 
 void GameManager::TurnChanged(bool isPlayerTurn) {
     if (ServerController* holder = Holder()) holder->IsMyQueue = isPlayerTurn;
     ShotInProgress = false;
     if (!isPlayerTurn) RemoveTurn(-1);
+    if (InGameGui* gui = InGameGui::Current()) gui->ChangeDarkness(isPlayerTurn);
     if (playerTurnAnimation) playerTurnAnimation->SetActive(isPlayerTurn);
     if (enemyTurnAnimation) enemyTurnAnimation->SetActive(!isPlayerTurn);
     onTurnChange.Fire(isPlayerTurn);
@@ -163,6 +182,7 @@ void GameManager::ValidatePoolPoints() {
         ForceWin = PlayerPoints > OtherPoints;
         ForceLose = !ForceWin;
     }
+    if (InGameGui* gui = InGameGui::Current()) gui->CalcStars();
     if (AchievePrecision()) StartRoutine(PrecisionRoutine());
 }
 

@@ -91,6 +91,11 @@ void GameManager::ActivateMenuButtons(bool value, bool cachedIsMyQueue) {
     Korvane::Core::PlayerData::Save();
 }
 
+int GameManager::StarsComplete() const {
+    const InGameGui* gui = InGameGui::Current();
+    return gui ? gui->StarsComplete() : 0;
+}
+
 void GameManager::SendLevelEndEvent(bool forfeit) {
     const ServerController* holder = Holder();
     const CueController* cue = cueController.Get();

@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/ui/Localization.h"
 #include "match/GameManager.h"
+#include "match/InGameGui.h"
 #include "match/PotComboController.h"
 #include "match/ServerController.h"
 #include "match/UndoOffer.h"
@@ -201,10 +202,12 @@ bool GameManager::PotOtherRules(HoleController* hole, BallController& ball, cons
     }
     ball.OnCheckHolle();
     cue->PottedBalls.push_back(&ball);
-    if (gameRule == GameRule::Solo && target < 1)
+    if (gameRule == GameRule::Solo && target < 1) {
+        if (InGameGui* gui = InGameGui::Current()) gui->HideBarBall(true, ball);
         LerpScore(m_score,
                   CalcScore(static_cast<int>(cue->PlayerPottedBalls().size()), PotComboController::Combo(), 0, false),
                   1.0f);
+    }
 
     const bool now = !pot.duringShot || invertTurnIfPottedOnWrongTurn;
     if (static_cast<int>(cue->PottedBalls.size()) >= cue->BallsInPlayCount()) {
@@ -221,10 +224,19 @@ bool GameManager::PotOtherRules(HoleController* hole, BallController& ball, cons
                 ActivateMenuButtons(true, true);
             } else if (gameRule == GameRule::Solo) {
                 OtherBlackBallInHolle = player;
+                // Once the balls rest, the player's bar counts the shots left into the score first.
                 cue->OnEndShot.Add(
-                    [this](const CueController::HitBallEvent&) {
+                    [this, player](const CueController::HitBallEvent&) {
                         if (CueController* c = cueController.Get()) c->OnEndShot.RemoveOwner(this);
-                        ActivateMenuButtons(true, true);
+                        InGameGui* gui = InGameGui::Current();
+                        const engine::Ref<GameManager> self(this);
+                        GamePaused = true;
+                        const auto end = [self] {
+                            if (!self) return;
+                            self->GamePaused = false;
+                            self->ActivateMenuButtons(true, true);
+                        };
+                        if (!gui || !gui->SliderPosAdd(end, player)) end();
                     },
                     this);
             } else if (now) {
@@ -292,6 +304,7 @@ bool GameManager::PotStandard(BallController& ball, const Pot& pot) {
     if (TableIsOpened) {
         TableIsOpened = false;
         SetBallType(pot.player ? ball.ballType : Opposite(ball.ballType));
+        if (InGameGui* gui = InGameGui::Current()) gui->HideBarBall(pot.player, ball);
         if (pot.duringShot) m_groupsSetThisShot = true;
         if (keepsTurn)
             NeedToChangeQueue = NeedToForceChangeQueue = false;
@@ -301,6 +314,7 @@ bool GameManager::PotStandard(BallController& ball, const Pot& pot) {
     }
     const bool online = !PlayWithAI();
     bool valid = false;
+    if (InGameGui* gui = InGameGui::Current()) gui->HideBarBall(ball.ballType == ballType, ball);
     if (ball.ballType == ballType) {
         valid = pot.player;
         if ((pot.duringShot || online) && pot.player && keepsTurn && !NeedToForceChangeQueue) NeedToChangeQueue = false;
@@ -389,6 +403,7 @@ void GameManager::OnTurnEvent() {
 
 void GameManager::SetBallType(BallType type) {
     ballType = type;
+    if (gameRule == GameRule::Solo || gameRule == GameRule::Standard) ShowGroupsOnBars();
     if (gameRule != GameRule::Standard) return;
     if (ballTypeMessageRoot) ballTypeMessageRoot->SetActive(true);
     if (BallTypeMessageFormat.empty()) return;
@@ -399,6 +414,24 @@ void GameManager::SetBallType(BallType type) {
     ReplaceAll(text, "{BALL_MESSAGE}", texts.Format("GAME_OBJECTIVE", {group}));
     ReplaceAll(text, "{BALL_EMOJI}", std::to_string(std::max(static_cast<int>(type), 0)));
     ballTypeMessage = text;
+}
+
+void GameManager::ShowGroupsOnBars() {
+    InGameGui* gui = InGameGui::Current();
+    CueController* cue = cueController.Get();
+    if (!gui || !cue || cue->startBallControllers.empty()) return;
+    std::vector<BallController*> mine, theirs;
+    for (BallController* b : cue->startBallControllers) {
+        if (!engine::IsAlive(b) || b->IsMain()) continue;
+        if (gameRule == GameRule::Solo)
+            mine.push_back(b);
+        else if (b->ballType == ballType)
+            mine.push_back(b);
+        else if (b->ballType == Opposite(ballType))
+            theirs.push_back(b);
+    }
+    gui->ShowBarBalls(true, mine);
+    if (gameRule == GameRule::Standard) gui->ShowBarBalls(false, theirs);
 }
 
 bool GameManager::IsLastBall() const {

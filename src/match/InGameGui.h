@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+class BallController;
 class Booster;
 class GameManager;
 
@@ -36,6 +38,26 @@ public:
     virtual void BuyBooster(Booster& booster, std::function<void()> onConfirm, std::function<void()> onCancel) {
         (void)booster, (void)onConfirm, (void)onCancel;
     }
+
+    // The players' bars: the player's (playerBar) or the opponent's.
+    virtual void ShowBarBalls(bool playerBar, const std::vector<BallController*>& balls) {
+        (void)playerBar, (void)balls;
+    }
+    virtual void HideBarBall(bool playerBar, const BallController& ball) { (void)playerBar, (void)ball; }
+    virtual void ChangeDarkness(bool isPlayerTurn) { (void)isPlayerTurn; }
+    virtual void SetTurnTimer(bool playerBar, const std::string& text, float fill) {
+        (void)playerBar, (void)text, (void)fill;
+    }
+    virtual void RefreshBars() {}
+    // The player's bar counts the shots left into the score, then runs onEnd; false when no bar is
+    // shown to do it, and the caller ends the match itself.
+    virtual bool SliderPosAdd(std::function<void()> onEnd, bool isWinner) {
+        (void)onEnd, (void)isWinner;
+        return false;
+    }
+    // The stars reached on the score bar, and their recount.
+    virtual int StarsComplete() const { return 0; }
+    virtual void CalcStars() {}
 
     // The registered interface, or null; also the table's in-match interface.
     static InGameGui* Current();

@@ -10,8 +10,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "foundation/uikit/BackManager.h"
+#include "ingame_ui/MatchHud.h"
+#include "ingame_ui/PopupStartUp.h"
 #include "match/MatchScene.h"
 #include "scenes/BallTemplates.h"
+#include "scenes/BallTextures.h"
 #include "scenes/TableBuilder.h"
 #include "table/BallController.h"
 #include "table/BallManager.h"
@@ -138,6 +142,21 @@ void GameScene::Build(const TableConfig& config) {
     for (HoleController* hole : holes)
         hole->cueController = cue;
     MatchScene::AttachCue(referee, *cue);
+    BuildHud(*cue, referee);
+}
+
+void GameScene::BuildHud(CueController& cue, GameManager* referee) {
+    // The back key and the popups live across scenes; a table opened without the start-up makes them.
+    if (!Korvane::Core::BackManager::Instance())
+        GameObject::Create("BackManager")->AddComponent<Korvane::Core::BackManager>();
+    Korvane::UI::Popup::PopupStartUp::Install();
+    MatchHud::Setup hud;
+    hud.cue = &cue;
+    hud.referee = referee;
+    for (int id = 0; id < BallTemplates::COUNT; ++id)
+        hud.ballColors.push_back(BallTextures::BallColor(id));
+    hud.findPowerControl = [] { return engine::Engine::Current().Find("CueForce"); };
+    MatchHud::Build(hud);
 }
 
 } // namespace scenes

@@ -5,6 +5,8 @@
 namespace engine {
 class Scene;
 }
+class CueController;
+class GameManager;
 
 namespace scenes {
 
@@ -16,6 +18,8 @@ public:
     static void Build(const TableConfig& config);
     // "Ball (0)".."Ball (15)": the physical balls with their ball controllers.
     static void RegisterBallTemplates(const TableConfig& config);
+    // The match screen over the table: bars, score bar, banner, menu.
+    static void BuildHud(CueController& cue, GameManager* referee);
 };
 
 } // namespace scenes
