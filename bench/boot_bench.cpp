@@ -29,9 +29,11 @@ constexpr double kFrame = 1.0 / 60.0;
 // Far more than a boot needs; a boot that takes this long has failed.
 constexpr int kMaxFrames = 60 * 60;
 
+// The first scene a player can touch: the tutorial match on a first start, else the menu.
 bool InTheMenu(engine::Engine& eng) {
     const engine::Scene* active = eng.scenes().GetActiveScene();
-    return active && active->name() == Consts::menuSceneName && !SceneLoader::loading();
+    return active && (active->name() == Consts::menuSceneName || active->name() == Consts::inGameSceneName) &&
+           !SceneLoader::loading();
 }
 
 void BM_BootToTheMenu(benchmark::State& state) {

@@ -298,8 +298,9 @@ void InitScene::InitTutorial() {
     controller->AISkill = 1;
     controller->aiAvatar = card->IngameIcon();
     holder->SetMatch(card->details(), card->rewards());
-    // The tutorial match needs the tutorial's steps; until they exist a first start opens the menu.
-    controller->LoadLevel(Consts::menuSceneName);
+    // The match scene builds the tutorial's steps when the controller says this is the tutorial.
+    controller->tutorial = true;
+    controller->LoadLevel(Consts::inGameSceneName);
 }
 
 void InitScene::InitAchievements() {

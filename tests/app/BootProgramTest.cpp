@@ -27,7 +27,7 @@ TEST(PoolBoot, TwoRunsOnOneFreshFolderMakeTheSaveOnceAndReadItBack) {
     EXPECT_NE(first.find("[PlayerData] Already have save ? False"), std::string::npos)
         << "the shipped copy is put in place";
     EXPECT_NE(first.find("[InitScene] starting the tutorial"), std::string::npos) << first;
-    EXPECT_NE(first.find("Load GameStart"), std::string::npos) << first;
+    EXPECT_NE(first.find("Load Game"), std::string::npos) << "a first start opens the tutorial match\n" << first;
 
     const std::string keyPath = data + "/profile.key";
     struct stat st {};

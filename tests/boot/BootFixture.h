@@ -2,6 +2,7 @@
 
 #include "boot/Consts.h"
 #include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
 #include "data/DataEnvironment.h"
 #include "data/ProfileData.h"
 #include "engine/core/Engine.h"
@@ -63,9 +64,27 @@ protected:
             },
             maxSeconds);
     }
-    // Starts the app at "Init" and steps frames until the menu is up and settled.
-    bool Boot(double maxSeconds = 60.0) {
+    // The first start's tutorial match is up and settled.
+    bool InTheTutorial() {
+        const Rackline::CustomMenu::MenuController* controller = MenuControllerGenerator::controller();
+        return ActiveScene() == Consts::inGameSceneName && !SceneLoader::loading() && controller &&
+               controller->tutorial;
+    }
+    // Starts the app at "Init" and steps frames until the first scene a player meets is settled: the
+    // tutorial match on a first start, else the menu.
+    bool BootToFirstScene(double maxSeconds = 60.0) {
         h.engine().scenes().LoadScene(Consts::initSceneName);
+        return RunUntil([this] { return AtRestInTheMenu() || InTheTutorial(); }, maxSeconds);
+    }
+    // Starts the app and steps frames until the menu is up and settled; a first start's tutorial is
+    // left for the menu, as a player leaving it would.
+    bool Boot(double maxSeconds = 60.0) {
+        if (!BootToFirstScene(maxSeconds)) return false;
+        if (InTheTutorial()) {
+            Rackline::CustomMenu::MenuController* controller = MenuControllerGenerator::controller();
+            controller->tutorial = false;
+            controller->LoadLevel(Consts::menuSceneName);
+        }
         return RunUntil([this] { return AtRestInTheMenu(); }, maxSeconds);
     }
 

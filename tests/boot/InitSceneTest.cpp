@@ -43,9 +43,10 @@ void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines
     }
 }
 
-TEST_F(InitSceneTest, AFirstStartRunsEveryStageInOrderAndSetsUpTheTutorialMatch) {
+TEST_F(InitSceneTest, AFirstStartRunsEveryStageInOrderAndPlaysTheTutorialMatch) {
     engine::LogCapture log;
-    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(BootToFirstScene());
+    ASSERT_TRUE(InTheTutorial()) << "a first start opens the tutorial match, not the menu";
     std::vector<std::string> stages = kStages;
     stages.push_back("[InitScene] starting the tutorial");
     ExpectInOrder(log.Text(), stages);
@@ -107,7 +108,7 @@ TEST_F(InitSceneTest, ANotificationThatCameDueWhileTheGameWasClosedShowsAtStart)
     using Korvane::Mobile::Notification::MobileNotification;
     MobileNotification::ScheduleNotification("Free gold", "Your gift is ready", 0.0f);
     MobileNotification::ScheduleNotification("Later", "Not yet", 3600.0f);
-    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(BootToFirstScene());
     NoticeBanner* banner = NoticeBanner::Find();
     ASSERT_NE(banner, nullptr) << "the notice outlives the boot scene";
     EXPECT_EQ(banner->currentTitle(), "Free gold");
@@ -148,7 +149,7 @@ TEST_F(InitSceneTest, ACloudStageThatNeverAnswersTimesOutAndTheStartGoesOn) {
     };
     engine::LogCapture log;
     const double start = h.engine().time().realtimeSinceStartup;
-    ASSERT_TRUE(RunUntil([this] { return AtRestInTheMenu(); }, 60.0));
+    ASSERT_TRUE(RunUntil([this] { return AtRestInTheMenu() || InTheTutorial(); }, 60.0));
     EXPECT_TRUE(log.Contains("[InitScene] the cloud service did not answer in time"));
     EXPECT_TRUE(log.Contains("[InitScene] starting the tutorial"));
     const double waited = h.engine().time().realtimeSinceStartup - start;
