@@ -13,6 +13,7 @@
 #include "ingame_ui/InGameGuiController.h"
 #include "ingame_ui/InGameUI.h"
 #include "ingame_ui/PopupFrame.h"
+#include "ingame_ui/PostMatchFlow.h"
 #include "ingame_ui/ProfileUI.h"
 #include "ingame_ui/StarSliderUI.h"
 #include "match/GameManager.h"
@@ -142,6 +143,8 @@ InGameGuiController* MatchHud::Build(const Setup& setup) {
     canvas->sortOrder = SORT_ORDER;
     auto* gui = go->AddComponent<InGameGuiController>();
     gui->m_cueController = setup.cue;
+    auto* flow = go->AddComponent<PostMatchFlow>();
+    gui->postMatch = [flow](GameManager& referee, bool winner) { flow->ShowPostMatch(referee, winner); };
     engine::Transform& root = go->transform();
 
     // The panel.

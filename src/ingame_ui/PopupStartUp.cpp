@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "foundation/framework/DateTimeServerU.h"
 #include "ingame_ui/PopupMan.h"
+#include "ingame_ui/PopupOffer.h"
 #include "ingame_ui/PopupSystem.h"
 #include "ingame_ui/TimedButton.h"
 #include "services/ServiceHooks.h"
@@ -25,10 +26,12 @@ PopupSystem* PopupStartUp::Install() {
         }
         PopupSystem::Confirm(title, text, nullptr, PopupSystem::HideButton(button));
     };
-    if (PopupSystem* view = PopupSystem::Instance()) return view;
+    PopupSystem* view = PopupSystem::Instance();
     // Found before its first frame too, so a second install in the same frame makes no twin.
-    if (auto* pending = engine::Engine::Current().FindObjectOfType<PopupSystem>()) return pending;
-    return PopupSystem::Create();
+    if (!view) view = engine::Engine::Current().FindObjectOfType<PopupSystem>();
+    if (!view) view = PopupSystem::Create();
+    if (view) PopupOffer::Attach(*view);
+    return view;
 }
 
 } // namespace Korvane::UI::Popup

@@ -103,11 +103,7 @@ void PostMatchFlow::ShowLevelComplete(GameManager& referee) {
         profile->ShowedPopupOffer(true);
     }
 
-    // Never both: the review prompt when it is due, else an interstitial from its stage on.
-    if (Korvane::Mobile::Review::AppReview::CheckReviewShow(level))
-        Korvane::Mobile::Review::AppReview::ShowReview();
-    else if (level >= Korvane::Mobile::Review::AppReview::FirstStage() - 1 && AdsManager::hasInstance())
-        AdsManager::instance()->Show("");
+    AskReviewOrInterstitial(level);
 
     m_nextCard = LeadsOn(referee) ? FollowingCard(level) : nullptr;
     std::shared_ptr<ButtonData> close;
@@ -117,13 +113,33 @@ void PostMatchFlow::ShowLevelComplete(GameManager& referee) {
         confirm = std::make_shared<CurrencyButtonData>(
             Text("GENERIC_NEXT"), [this] { Next(); }, Bets::Bets, m_nextCard->details().Cost(), true);
     } else {
-        confirm = std::make_shared<CurrencyButtonData>(Text("GENERIC_NEXT"), [this] { ToMenu(); }, Bets::Bets, 0, true);
+        confirm = std::make_shared<CurrencyButtonData>(
+            Text("GENERIC_NEXT"), [this] { ToMenu(); }, Bets::Bets, 0, true);
     }
     const int gold = holder && holder->Reward ? holder->Reward->goldReward : 0;
     // Any blank before the number belongs to the localised text.
     PopupSystem::LevelComplete(Text("LEVEL_COMPLETE"), Text("POP_REWARD") + std::to_string(gold), level,
-                               holder ? holder->prize : 0, referee.AchievePrecision(), referee.StarsComplete(),
-                               confirm, close);
+                               holder ? holder->prize : 0, referee.AchievePrecision(), referee.StarsComplete(), confirm,
+                               close);
+}
+
+void PostMatchFlow::AskReviewOrInterstitial(int level) {
+    using Korvane::Mobile::Review::AppReview;
+    const bool due = ReviewCheck ? ReviewCheck(level) : AppReview::CheckReviewShow(level);
+    // Never both: the review prompt when it is due, else an interstitial from its stage on.
+    if (due) {
+        if (ReviewShow)
+            ReviewShow();
+        else
+            AppReview::ShowReview();
+        return;
+    }
+    const int firstStage = ReviewFirstStage ? ReviewFirstStage() : AppReview::FirstStage();
+    if (level < firstStage - 1) return;
+    if (Interstitial)
+        Interstitial();
+    else if (AdsManager::hasInstance())
+        AdsManager::instance()->Show("");
 }
 
 bool PostMatchFlow::CheckForPopupOffer(bool autoShow) {
@@ -234,7 +250,8 @@ void PostMatchFlow::MainMenuFocusOnNext() {
 }
 
 void PostMatchFlow::MainMenuFocusOnNextWithDelay(float delay) {
-    Invoke("MainMenuFocusOnNext", [this] { MainMenuFocusOnNext(); }, delay);
+    Invoke(
+        "MainMenuFocusOnNext", [this] { MainMenuFocusOnNext(); }, delay);
 }
 
 void PostMatchFlow::OnDestroy() {

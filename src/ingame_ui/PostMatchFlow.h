@@ -29,6 +29,12 @@ public:
     // Asks one bundle offer whether it is due (showing it when autoShow); no offers when unset.
     inline static std::function<bool(const std::string& packID, bool autoShow)> OfferCheck;
 
+    // The review prompt and the interstitial; the services' own when unset.
+    inline static std::function<bool(int level)> ReviewCheck;
+    inline static std::function<void()> ReviewShow;
+    inline static std::function<int()> ReviewFirstStage;
+    inline static std::function<void()> Interstitial;
+
     static constexpr int SOUND_WIN = 1;
     static constexpr int SOUND_LOSS = 2;
 
@@ -59,6 +65,7 @@ private:
     void ReplayFromStore(int chips);
     void StopStoreWatch();
     static void HidePopups();
+    static void AskReviewOrInterstitial(int level);
     static const MatchCardData* FollowingCard(int careerLevel);
     bool LeadsOn(GameManager& referee) const;
 
