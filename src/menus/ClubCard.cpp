@@ -10,9 +10,9 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
 #include "foundation/framework/DebugU.h"
-#include "ingame_ui/PopupMan.h"
 #include "menus/MenuMatchController.h"
 #include "services/AdsManager.h"
+#include "services/ServiceHooks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,11 +151,12 @@ void ClubCard::VideoButton() {
 }
 
 void ClubCard::NotEnoughtCurrency() {
-    PopupMan* popups = PopupMan::hasInstance() ? PopupMan::instance() : nullptr;
-    if (!popups) return;
+    // The older popup where the screen has one, else the popup view.
+    const auto& show = ServiceHooks::Get().showMessage;
+    if (!show) return;
     auto& texts = engine::ui::Localization::Current();
-    popups->ShowMessage(texts.Get("POP_NOTENOUGH_TITLE"), texts.Format("POP_NOTENOUGH", {texts.Get("SHOP_COINS")}),
-                        texts.Get("GENERIC_OKAY"));
+    show(texts.Get("POP_NOTENOUGH_TITLE"), texts.Format("POP_NOTENOUGH", {texts.Get("SHOP_COINS")}),
+         texts.Get("GENERIC_OKAY"));
 }
 
 void ClubCard::OnEnable() {

@@ -17,6 +17,7 @@
 #include "ingame_ui/PopupMan.h"
 #include "match/GameManager.h"
 #include "menus/PlaySounds.h"
+#include "services/ServiceHooks.h"
 
 namespace {
 
@@ -91,9 +92,9 @@ void MainMenuGUI2::ChangeState(MenuStates state) {
         footerUp = false;
     } else if (state == MenuStates::Multiplayer) {
         auto& texts = engine::ui::Localization::Current();
-        if (PopupMan* popups = PopupMan::hasInstance() ? PopupMan::instance() : nullptr)
-            popups->ShowMessage(texts.Get("POPUP_NOMULTPLAYERTITLE"), texts.Get("POPUP_NOMULTPLAYERTEXT"),
-                                texts.Get("GENERIC_CONFIRM"), {});
+        if (const auto& show = ServiceHooks::Get().showMessage)
+            show(texts.Get("POPUP_NOMULTPLAYERTITLE"), texts.Get("POPUP_NOMULTPLAYERTEXT"),
+                 texts.Get("GENERIC_CONFIRM"));
         m_state = old;
         footerUp = true;
         if (m_footer) m_footer->SetActive(footerUp);

@@ -21,7 +21,6 @@
 #include "engine/ui/Toggle.h"
 #include "foundation/uikit/BackManager.h"
 #include "ingame_ui/CurrencyGUI.h"
-#include "ingame_ui/PopupMan.h"
 #include "ingame_ui/PopupStartUp.h"
 #include "menus/ClubCard.h"
 #include "menus/MainMenu.h"
@@ -98,9 +97,9 @@ void Gradient(ui::Canvas& canvas) {
 // A sub-panel's frame: its title at the top and the back arrow at the top left.
 ui::RectTransform* SubPanel(const std::string& name, ui::Canvas& canvas, const std::string& title) {
     auto* panel = FullScreen(name, canvas);
-    Caption("Header", *panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(700.0f, 64.0f), title, 44.0f,
+    Caption("Header", *panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f), Vec2(700.0f, 64.0f), title, 44.0f,
             ServiceUi::BODY_TEXT, true);
-    MakeButton("Back", *panel, Vec2(0.0f, 1.0f), Vec2(124.0f, -70.0f), Vec2(180.0f, 64.0f), Texts().Get("MENU_BACK"),
+    MakeButton("Back", *panel, Vec2(0.0f, 1.0f), Vec2(24.0f, -24.0f), Vec2(180.0f, 64.0f), Texts().Get("MENU_BACK"),
                false, [] {
                    if (MainMenu* menu = Menu()) menu->Back();
                });
@@ -277,8 +276,7 @@ MenuPreMatchGUI* BuildVersus(GameObject& host, GameObject*& container) {
 }
 
 CurrencyGUI* BuildCurrencyBar(ui::Canvas& canvas) {
-    auto* bar =
-        ServiceUi::MakeRect("CurrencyBar", canvas, Vec2(1.0f, 1.0f), Vec2(-250.0f, -50.0f), Vec2(440.0f, 64.0f));
+    auto* bar = ServiceUi::MakeRect("CurrencyBar", canvas, Vec2(1.0f, 1.0f), Vec2(-24.0f, -24.0f), Vec2(440.0f, 64.0f));
     auto* gui = bar->gameObject().AddComponent<CurrencyGUI>();
     const auto pill = [&](float x, Color color) {
         auto* back = ServiceUi::MakeImage("Pill", *bar, Vec2(0.5f), Vec2(x, 0.0f), Vec2(200.0f, 56.0f),
@@ -306,7 +304,6 @@ void GameStartScene::Build(engine::Scene&) {
     if (!Korvane::Core::BackManager::Instance())
         GameObject::Create("BackManager")->AddComponent<Korvane::Core::BackManager>();
     Korvane::UI::Popup::PopupStartUp::Install();
-    if (!PopupMan::hasInstance() && !engine::Engine::Current().FindObjectOfType<PopupMan>()) PopupMan::Create();
     if (!Korvane::Core::SettingsListener::hasInstance())
         GameObject::Create("SettingsListener")->AddComponent<Korvane::Core::SettingsListener>();
 
@@ -323,11 +320,11 @@ void GameStartScene::Build(engine::Scene&) {
     auto* main = FullScreen("Main", *canvas);
     Caption("Title", *main, Vec2(0.5f, 1.0f), Vec2(0.0f, -140.0f), Vec2(900.0f, 110.0f), Texts().Get("GAMESTART_TITLE"),
             72.0f, ServiceUi::BODY_TEXT, true);
-    MakeButton("Clubs", *main, Vec2(0.5f, 0.0f), Vec2(0.0f, 228.0f), Vec2(420.0f, 96.0f), Texts().Get("MENU_CLUBS"),
+    MakeButton("Clubs", *main, Vec2(0.5f, 0.0f), Vec2(0.0f, 180.0f), Vec2(420.0f, 96.0f), Texts().Get("MENU_CLUBS"),
                true, [] {
                    if (MainMenu* menu = Menu()) menu->ShowPanel(MainMenu::Panel::Classic);
                });
-    MakeButton("Practice", *main, Vec2(0.5f, 0.0f), Vec2(0.0f, 110.0f), Vec2(420.0f, 80.0f),
+    MakeButton("Practice", *main, Vec2(0.5f, 0.0f), Vec2(0.0f, 76.0f), Vec2(420.0f, 80.0f),
                Texts().Get("MENU_PRACTICE"), false, [] {
                    if (MainMenu* menu = Menu()) menu->ShowPanel(MainMenu::Panel::Pratice);
                });
@@ -349,7 +346,7 @@ void GameStartScene::Build(engine::Scene&) {
                });
 
     GameObject* settings = BuildSettings(*canvas);
-    MakeButton("SettingsButton", *main, Vec2(1.0f, 0.0f), Vec2(-164.0f, 60.0f), Vec2(280.0f, 72.0f),
+    MakeButton("SettingsButton", *main, Vec2(1.0f, 0.0f), Vec2(-24.0f, 24.0f), Vec2(240.0f, 72.0f),
                Texts().Get("MENU_SETTINGS"), false, [settings] {
                    MainMenu* menu = Menu();
                    if (!menu) return;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/uikit/MenuHost.h"
 #include "match/ServerController.h"
+#include "menus/MainMenuGUI2.h"
 #include "table/CueController.h"
 
 #include <vector>
@@ -91,12 +92,23 @@ TEST_F(MenuControllerTest, ASceneChangeThatNeverArrivesIsGivenUpAfterItsTimeOut)
 }
 
 TEST_F(MenuControllerTest, TheMenusPlayButtonOpensTheMatchSceneWithTheHeldMatch) {
-    engine::GameObject* play = h.engine().Find("Play");
-    ASSERT_NE(play, nullptr);
-    auto* button = play->GetComponent<engine::ui::Button>();
-    ASSERT_NE(button, nullptr);
-    button->onClick.Invoke();
-    EXPECT_EQ(controller->levelName, Consts::inGameSceneName);
+    // The club tables, then a card's Play: the match opens after the versus screen.
+    const auto press = [&](const char* name) {
+        engine::GameObject* object = h.engine().Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        auto* button = object->GetComponent<engine::ui::Button>();
+        ASSERT_NE(button, nullptr) << name;
+        button->onClick.Invoke();
+    };
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return MainMenuGUI2::hasInstance() && MainMenuGUI2::instance()->canPerformUIAction() &&
+                   MainMenuGUI2::instance()->state() == MenuStates::MainMenu;
+        },
+        10.0));
+    press("Clubs");
+    press("Play");
+    ASSERT_TRUE(RunUntil([&] { return controller->levelName == Consts::inGameSceneName; }, 10.0));
     ASSERT_TRUE(RunUntil([&] { return controller->loadIsComplite && !SceneLoader::loading(); }, 20.0));
     EXPECT_EQ(ActiveScene(), Consts::inGameSceneName);
     EXPECT_NE(h.engine().FindObjectOfType<CueController>(true), nullptr);
