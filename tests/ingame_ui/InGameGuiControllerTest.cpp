@@ -7,6 +7,7 @@
 #include "foundation/uikit/BackManager.h"
 #include "ingame_ui/ClockText.h"
 #include "ingame_ui/PopupSystem.h"
+#include "table/CueAimInput.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,16 @@ TEST(InGameGuiController, PanelsOverlaysAndThePopupGateTheCueAndTheClock) {
         {"tap to resume", [&](bool on) { gui.m_tapToResume->SetActive(on); }, false, true},
         {"chat", [&](bool on) { chat->SetActive(on); }, false, true},
     };
+    const auto* aim = t.h.engine().FindObjectOfType<CueAimInput>();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_TRUE(aim->CueControlAllowed());
     for (const Case& c : cases) {
         c.set(true);
         t.h.StepFrames(2, 0.02);
         EXPECT_EQ(gui.NeedToPause(), c.pauses) << c.what;
         EXPECT_EQ(gui.uiInScreen(), c.covers) << c.what;
+        // A covering panel takes the table's touch away from the cue.
+        EXPECT_EQ(aim->CueControlAllowed(), !c.covers) << c.what;
         c.set(false);
         t.h.StepFrames(20, 0.02);
         EXPECT_FALSE(gui.NeedToPause()) << c.what;
