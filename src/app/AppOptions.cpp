@@ -12,10 +12,12 @@ bool ParseInt(const std::string& text, int& out) {
 } // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: pool [--help] [--headless] [--practice] [--data-dir DIR] [--frames N] [--size WxH] [--screenshot FILE]\n"
+    return "usage: pool [--help] [--headless] [--practice] [--debug] [--data-dir DIR] [--frames N] [--size WxH] "
+           "[--screenshot FILE]\n"
            "  --help             print this and exit\n"
            "  --headless         run without a window (nothing is drawn)\n"
            "  --practice         open straight onto the practice table\n"
+           "  --debug            developer tools over the table, and debug logging\n"
            "  --data-dir DIR     keep the saved game in DIR\n"
            "  --frames N         run N frames, then exit\n"
            "  --size WxH         window size in pixels (default 1280x720)\n"
@@ -41,6 +43,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             o.headless = true;
         } else if (a == "--practice") {
             o.practice = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--frames") {

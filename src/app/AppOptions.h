@@ -11,6 +11,7 @@ struct AppOptions {
     bool help = false;
     bool headless = false;
     bool practice = false; // open straight onto the practice table
+    bool debug = false;    // the developer tools and debug logging
     std::string dataDir;
     int frames = -1; // run this many frames, then exit; -1 runs until quit
     int width = 1280;

@@ -3,6 +3,7 @@
 #include "boot/Consts.h"
 #include "data/DataEnvironment.h"
 #include "data/ProfileData.h"
+#include "devtools/DeveloperSwitch.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveFile.h"
+#include "foundation/framework/DebugU.h"
 #include "scenes/SceneRegistry.h"
 
 #include <cstdlib>
@@ -25,6 +27,11 @@ GameApp::GameApp(AppOptions options, std::string sourceAssets, std::string build
 
 int GameApp::RunLoop(engine::Engine& eng, engine::RenderSystem& renderer) {
     scenes::RegisterAll();
+    Korvane::Debuggers::DeveloperSwitch::requested = m_options.debug;
+    Korvane::Debuggers::DeveloperSwitch::Apply();
+    // A start without the switch never inherits it from an earlier run in the same process.
+    if (!m_options.debug && Plimber::DebugU::enabled() && !engine::ApplicationInfo::Get().isEditor)
+        Plimber::DebugU::SetEnabled(false);
     // The game starts at its boot scene; --practice is the developer's way straight onto the table.
     eng.scenes().LoadScene(m_options.practice ? Consts::inGameSceneName : Consts::initSceneName);
     const bool windowed = !m_options.headless;

@@ -22,7 +22,6 @@ public:
     };
 
     TableData shown;
-
 };
 
 } // namespace Korvane::Debuggers::Physics
