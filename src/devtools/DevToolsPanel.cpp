@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -33,6 +34,7 @@ constexpr const char* FILLS[] = {"Random", "SolidOnly", "StripedOnly", "Ordered"
 
 DevToolsPanel* DevToolsPanel::AddIfEnabled() {
     if (!Plimber::DebugU::enabled()) return nullptr;
+    engine::Log::Info("[DevToolsPanel] developer windows over the table");
     return engine::GameObject::Create("DevTools")->AddComponent<DevToolsPanel>();
 }
 
