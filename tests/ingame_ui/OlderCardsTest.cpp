@@ -8,7 +8,9 @@
 #include "engine/ui/PointerListener.h"
 #include "engine/ui/Text.h"
 #include "ingame_ui/GuiBall.h"
+#include "ingame_ui/GuiBallWkit.h"
 #include "ingame_ui/ProfileCard.h"
+#include "ingame_ui/ProfileCardWkit.h"
 #include "ingame_ui/ProfileMessenger.h"
 #include "ingame_ui/RewardFeedback.h"
 #include "ingame_ui/WkitInGameButton.h"
@@ -130,6 +132,54 @@ TEST(OlderCards, RewardCardsTakeTheirBackgroundByRarity) {
         EXPECT_EQ(card->quantity->text, "x1");
     }
     EXPECT_FALSE(card->Setup(static_cast<const CueData*>(nullptr)));
+}
+
+// The widget card's tray: the same shrinking from the end, the moved icon keeping the stripe of
+// the ball it now shows.
+TEST(OlderCards, TheWidgetCardsTrayAndClock) {
+    HudMatch t;
+    engine::GameObject* object = engine::GameObject::Create("WkitCard");
+    auto* card = object->AddComponent<ProfileCardWkit>();
+    card->IsMain = true;
+    engine::GameObject* tray = engine::GameObject::Create("Balls", &object->transform());
+    for (int k = 1; k <= 3; ++k) {
+        engine::GameObject* slot = engine::GameObject::Create("Ball_" + std::to_string(k), &tray->transform());
+        slot->AddComponent<engine::ui::Image>();
+        auto* ball = slot->AddComponent<GuiBallWkit>();
+        ball->m_ballSprite = engine::GameObject::Create("Ball", &slot->transform())->AddComponent<engine::ui::Image>();
+        ball->m_stripe = engine::GameObject::Create("Stripe", &slot->transform());
+    }
+    card->coins = engine::GameObject::Create("Coins", &object->transform())->AddComponent<engine::ui::Text>();
+    card->m_timeSlider = object->AddComponent<engine::ui::Image>();
+    card->m_timeSliderTween = engine::GameObject::Create("Pulse", &object->transform());
+    card->OnAwakeGameManager(t.referee, "Ana", 3);
+    EXPECT_TRUE(card->coins->text.empty());
+    EXPECT_FLOAT_EQ(card->timeSliderValue(), 1.0f);
+    EXPECT_FALSE(card->m_timeSliderTween->activeSelf());
+
+    // Three balls: a solid, a stripe, a solid.
+    const std::vector<std::tuple<int, bool>> looks = {{2, false}, {11, true}, {5, false}};
+    for (const auto& [id, striped] : looks) {
+        auto* ball = tray->transform()
+                         .Find("Ball_" + std::to_string(card->guiBalls.size() + 1))
+                         ->gameObject()
+                         .GetComponent<GuiBallWkit>();
+        ball->id(id);
+        ball->ShowBall(engine::Color(0.1f * static_cast<float>(id), 0.2f, 0.3f, 1.0f), striped);
+        card->guiBalls.push_back(ball);
+    }
+    // The stripe 11 goes: the solid 5 moves into its place, without a stripe.
+    card->RemoveGuiBall(11);
+    ASSERT_EQ(card->guiBalls.size(), 2u);
+    EXPECT_EQ(card->guiBalls[1]->id(), 5);
+    EXPECT_FALSE(card->guiBalls[1]->m_stripe->activeSelf());
+    EXPECT_FLOAT_EQ(card->guiBalls[1]->color().r, 0.5f);
+
+    card->timeSliderValue(0.32f);
+    EXPECT_TRUE(card->m_timeSliderTween->activeSelf());
+    card->timeSliderValue(0.5f);
+    EXPECT_FALSE(card->m_timeSliderTween->activeSelf());
+    EXPECT_EQ(card->m_timeSlider->color, card->colors[0]);
 }
 
 } // namespace
