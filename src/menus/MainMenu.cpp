@@ -9,7 +9,9 @@
 #include "foundation/framework/DateTimeServerU.h"
 #include "foundation/uikit/InternetChecker.h"
 #include "ingame_ui/PopupSystem.h"
+#include "ingame_ui/PostMatchFlow.h"
 #include "ingame_ui/TimedButton.h"
+#include "menus/MainMenuGUI2.h"
 
 namespace Korvane::UI {
 
@@ -17,6 +19,12 @@ using Korvane::Core::BackManager;
 
 MainMenu::MainMenu() : BackConfig(std::make_shared<BackManager::BackConfig>(1, nullptr, false)) {
     BackConfig->Callback = [this] { OnBackKey(); };
+    // The match's post-match flow can't see the menus; it hands over through these.
+    PostMatchFlow::Menu.autoOpenPopup = [](bool open, float delay) {
+        AutoOpenPopup = open;
+        AutoOpenPopupDelay = delay;
+    };
+    PostMatchFlow::Menu.startOnCareer = [] { MainMenuGUI2::SetStartOnState(MenuStates::Career); };
 }
 
 void MainMenu::ShowPanel(Panel panel) {
