@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "foundation/framework/DebugU.h"
 #include "match/GameManager.h"
+#include "match/ServerController.h"
 #include "table/AimGuide.h"
 #include "table/BallController.h"
 
@@ -55,7 +56,11 @@ void DevToolsPanel::Awake() {
 
 void DevToolsPanel::Start() {
     matchEditor.gameManager = engine::Engine::Current().FindObjectOfType<GameManager>();
-    if (GameManager* gm = matchEditor.gameManager) matchEditor.matchRule = [gm] { return gm->GetGameRule(); };
+    // The held match's rule, as the next restart would play it.
+    matchEditor.matchRule = [] {
+        const ServerController* holder = ServerController::instance();
+        return holder ? holder->gameRule() : GameRule::Standard;
+    };
     matchEditor.prefabs = {BallsFormation{}};
     matchEditor.UpdateDropdownList();
     if (const GameDataBase* db = Consts::gameDB) {

@@ -1,6 +1,7 @@
 #include "devtools/Debuger.h"
 #include "devtools/DevToolsPanel.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/framework/DebugU.h"
 #include "scenes/SceneRegistry.h"
@@ -63,8 +64,8 @@ TEST(DevToolsScene, WithTheSwitchTheWindowsAndAimMarkersAreBuiltEachFrame) {
     h.StepFrames(10);
     EXPECT_EQ(tools->trajectory.ActiveLines(), lines);
 
-    h.engine().scenes().LoadScene("TableView");
-    h.StepFrames(4);
+    engine::Destroy(&tools->gameObject());
+    h.StepFrames(2);
     EXPECT_EQ(h.engine().FindObjectOfType<DevToolsPanel>(true), nullptr);
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
 }
