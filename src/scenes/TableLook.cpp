@@ -407,7 +407,10 @@ void TableLook::BuildCameraAndLights() {
 }
 
 void TableLook::DressBalls() {
-    for (const auto& o : engine::Engine::Current().objects()) {
+    // By index: a shadow made below joins the same list and may move it.
+    const auto& objects = engine::Engine::Current().objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        engine::GameObject* o = objects[i].get();
         if (!o->IsAlive()) continue;
         const int id = BallId(o->name());
         if (id < 0) continue;

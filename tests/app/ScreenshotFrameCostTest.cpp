@@ -13,6 +13,10 @@ namespace {
 std::atomic<long> g_news{0};
 }
 
+// GCC pairs an inlined delete here with the built-in new and warns of free() on it; every new of
+// this program is the malloc below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     g_news.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
