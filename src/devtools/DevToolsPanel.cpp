@@ -71,10 +71,14 @@ void DevToolsPanel::Start() {
             if (c) levelBuilder.cueIds.push_back(c->ID);
     }
     ReadTableValues();
+    configurations.m_config = GameConfiguration::LoadConfigurations();
+    configurations.Refresh();
 }
 
 void DevToolsPanel::OnDestroy() {
     root->Restore();
+    // A slowed table must not leave the next scene slowed.
+    if (timescale != 1.0f) engine::Time::Get().timeScale = 1.0f;
     if (!m_context) return;
     // The renderer draws whatever context is current: ours must not stay so once it is gone.
     if (ImGui::GetCurrentContext() == m_context) ImGui::SetCurrentContext(nullptr);
@@ -191,6 +195,16 @@ void DevToolsPanel::TuningWindow() {
         const auto& t = table.shown;
         ImGui::Text("cloth friction %.2f / %.2f", t.dynamicFriction, t.staticFriction);
         ImGui::Text("cushion bounce %.2f", t.wallBounciness);
+    }
+    if (ImGui::CollapsingHeader("Configurations")) {
+        for (const auto& b : configurations.buttons) {
+            if (ImGui::Button(b.label.c_str()))
+                configurations.ApplyPreset(configurations.m_config.presetsList[static_cast<size_t>(b.index)]);
+            ImGui::SameLine();
+        }
+        ImGui::TextUnformatted(configurations.m_activeLabel.c_str());
+        if (ImGui::SliderFloat("time scale", &timescale, 0.05f, 2.0f, "%.2f"))
+            engine::Time::Get().timeScale = timescale;
     }
     ImGui::Text("markers: %d lines, %d spheres", trajectory.ActiveLines(), trajectory.ActiveSpheres());
     ImGui::End();

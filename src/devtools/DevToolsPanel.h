@@ -2,6 +2,7 @@
 
 #include "devtools/BallPhysicsDebug.h"
 #include "devtools/CuePhysicsDebug.h"
+#include "devtools/GameConfigurationUI.h"
 #include "devtools/LevelBuilder.h"
 #include "devtools/MatchEditor.h"
 #include "devtools/PhysicsDebug.h"
@@ -30,6 +31,8 @@ public:
     GameEditor::MatchEditor matchEditor;
     Rackline::LevelBuilder::LevelBuilder levelBuilder;
     AI::TrajectoryDebug trajectory;
+    GameConfigurationUI configurations;
+    float timescale = 1.0f; // the table's time scale while the tools are up
     std::unique_ptr<Physics::PhysicsDebug> root;
 
     ImGuiContext* context() const { return m_context; }
