@@ -98,11 +98,22 @@ struct PhysicsWorld::Impl {
         int pair; // index into the step's snapshot
     };
 
+    // Bullet keeps a contact's impulse only for warm starting, which we turn off; the reports need it to tell a
+    // contact the solver pushed from one it merely found.
+    struct Solver final : btSequentialImpulseConstraintSolver {
+        btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int count,
+                                               const btContactSolverInfo& info) override {
+            if (!(info.m_solverMode & SOLVER_USE_WARMSTARTING))
+                writeBackContacts(0, m_tmpSolverContactConstraintPool.size(), info);
+            return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, count, info);
+        }
+    };
+
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     btDiscreteDynamicsWorld world;
     OverlapFilter filter;
     bullet::BallContactAlgorithm::CreateFunc ballContacts;

@@ -345,3 +345,26 @@ TEST(Contacts, AFullRackBreakEndsWithEveryBallRestingOnTheClothApart) {
         }
     }
 }
+
+// The solver may push a ball off a cushion before it comes within the contact offset: that is still a hit, and it
+// is reported once, whatever the gap the substep happened to leave.
+TEST(Contacts, ASlowObliqueCushionHitIsReportedOnceAtAnyGap) {
+    const Vec3 velocity(3.0f, 0.0f, 2.5f);
+    for (int phase = 0; phase < 25; ++phase) {
+        testsupport::Harness h;
+        MakeRoom();
+        const float gap = 0.5f + 0.001f * static_cast<float>(phase);
+        Rigidbody* rb = MakeBall("Ball", OnCloth(0.0f, HALF_WIDTH - BALL_RADIUS - gap));
+        auto* log = rb->gameObject().AddComponent<ContactLog>();
+        Step(h);
+        rb->SetVelocity(velocity);
+        rb->SetAngularVelocity(Vec3(velocity.z, 0.0f, -velocity.x) / BALL_RADIUS);
+        float away = 0.0f;
+        for (int step = 0; step < 50; ++step) {
+            Step(h);
+            away = std::min(away, rb->velocity().z);
+        }
+        EXPECT_EQ(log->Count("enter", "WallFar"), 1) << "gap " << gap;
+        EXPECT_LT(away, -0.5f) << "gap " << gap;
+    }
+}
