@@ -107,14 +107,14 @@ void PostMatchFlow::ShowLevelComplete(GameManager& referee) {
 
     m_nextCard = LeadsOn(referee) ? FollowingCard(level) : nullptr;
     std::shared_ptr<ButtonData> close;
-    std::shared_ptr<CurrencyButtonData> confirm;
+    std::shared_ptr<ButtonData> confirm;
     if (m_nextCard) {
         close = std::make_shared<ButtonData>(Text("GENERIC_MAINMENU"), [this] { ToMenu(); });
         confirm = std::make_shared<CurrencyButtonData>(
             Text("GENERIC_NEXT"), [this] { Next(); }, Bets::Bets, m_nextCard->details().Cost(), true);
     } else {
-        confirm = std::make_shared<CurrencyButtonData>(
-            Text("GENERIC_NEXT"), [this] { ToMenu(); }, Bets::Bets, 0, true);
+        // Unpriced: it leads to the menu, and a price would read as the cost of a level.
+        confirm = std::make_shared<ButtonData>(Text("GENERIC_NEXT"), [this] { ToMenu(); });
     }
     const int gold = holder && holder->Reward ? holder->Reward->goldReward : 0;
     // Any blank before the number belongs to the localised text.

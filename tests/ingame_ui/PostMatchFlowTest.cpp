@@ -154,6 +154,7 @@ TEST_F(PostMatch, NextIsOfferedOnlyWithAFollowingCardElseItGoesToTheMenu) {
             EXPECT_EQ(Price(popup), CardStake(c.level));
             popup.NegativeButton->Callback();
         } else {
+            EXPECT_EQ(Price(popup), -1) << "unpriced on the way to the menu";
             popup.PositiveButton->Callback();
         }
         ASSERT_EQ(loads.size(), 1u) << c.level;
