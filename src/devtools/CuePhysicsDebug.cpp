@@ -1,5 +1,7 @@
 #include "devtools/CuePhysicsDebug.h"
 
+#include "data/CueData.h"
+#include "data/Profile.h"
 #include "devtools/PresetFields.h"
 
 #include <algorithm>
@@ -45,6 +47,15 @@ void CuePhysicsDebug::OnAimChange(float level) {
 }
 void CuePhysicsDebug::OnSpinChange(float level) {
     spinText = TwoDecimals(CueSpin(level, 1.0f));
+}
+
+std::shared_ptr<::CueData> CuePhysicsDebug::CurrentCue() {
+    const Profile* profile = Profile::current();
+    return profile ? profile->equipedCue() : nullptr;
+}
+
+void CuePhysicsDebug::CurrentCue(const ::CueData& cue) {
+    if (Profile* profile = Profile::current()) profile->equipedCue(cue);
 }
 
 std::string CuePhysicsDebug::TwoDecimals(float value) {

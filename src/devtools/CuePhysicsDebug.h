@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
+
+class CueData;
 
 namespace Korvane::Debuggers::Physics {
 
@@ -34,6 +37,10 @@ public:
     void OnPowerChange(float level);
     void OnAimChange(float level);
     void OnSpinChange(float level);
+
+    // The profile's equipped cue; none without a profile. Setting it equips that cue.
+    static std::shared_ptr<::CueData> CurrentCue();
+    static void CurrentCue(const ::CueData& cue);
 
     // Holding the button does not save here: every press loads.
     void Update(float) override {}

@@ -71,6 +71,8 @@ void DevToolsPanel::Start() {
             if (c) levelBuilder.cueIds.push_back(c->ID);
     }
     ReadTableValues();
+    const auto equipped = Physics::CuePhysicsDebug::CurrentCue();
+    m_cueName = equipped ? equipped->ID : "-";
     configurations.m_config = GameConfiguration::LoadConfigurations();
     configurations.Refresh();
 }
@@ -181,6 +183,7 @@ void DevToolsPanel::TuningWindow() {
         ImGui::Text("friction %.2f / %.2f  bounce %.2f", b.dynamicFriction, b.staticFriction, b.bounciness);
     }
     if (ImGui::CollapsingHeader("Cue", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::Text("equipped: %s", m_cueName.c_str());
         if (ImGui::SliderFloat("power", &m_levels[0], 0.0f, 10.0f, "%.1f")) cue.OnPowerChange(m_levels[0]);
         ImGui::SameLine();
         ImGui::Text("%.2f", cue.CuePower(m_levels[0], 1.0f));

@@ -57,6 +57,7 @@ private:
     float m_levels[3] = {5.0f, 5.0f, 5.0f};
     int m_numbers[3] = {0, 0, 0};
     bool m_drewFrame = false;
+    std::string m_cueName = "-";
     std::vector<std::shared_ptr<MatchCardData>> m_cards; // the catalogue's career cards, shared
 };
 

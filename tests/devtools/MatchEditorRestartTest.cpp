@@ -1,6 +1,9 @@
+#include "data/CueData.h"
 #include "data/EconomyFixture.h"
 #include "data/MatchDetails.h"
 #include "data/MatchReward.h"
+#include "data/Profile.h"
+#include "devtools/CuePhysicsDebug.h"
 #include "devtools/MatchEditor.h"
 #include "match/MatchTable.h"
 
@@ -73,6 +76,16 @@ TEST_F(MatchEditorRestart, WithoutARuleListTheRecordKeepsTheTablesRule) {
     const auto d = editor.ToData();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->gameRule, 3);
+}
+
+// The cue panel's cue is the profile's.
+TEST_F(MatchEditorRestart, TheCuePanelReadsAndEquipsTheProfilesCue) {
+    using Korvane::Debuggers::Physics::CuePhysicsDebug;
+    ASSERT_TRUE(player().PurchaseCue("cue_oak", 10, Currency::Gold, 1, false));
+    CuePhysicsDebug::CurrentCue(Cue("cue_oak"));
+    ASSERT_NE(CuePhysicsDebug::CurrentCue(), nullptr);
+    EXPECT_EQ(CuePhysicsDebug::CurrentCue()->ID, "cue_oak");
+    EXPECT_EQ(profile().equipedCue()->ID, "cue_oak");
 }
 
 } // namespace
