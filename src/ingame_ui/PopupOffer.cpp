@@ -246,7 +246,8 @@ void PopupOffer::BuildPanel() {
     if (m_built) return;
     m_built = true;
     auto& loc = engine::ui::Localization::Current();
-    const F::Parts frame = F::Build(gameObject().transform(), engine::Vec2(640.0f, 480.0f));
+    // The size of the view's own frame, which it covers.
+    const F::Parts frame = F::Build(gameObject().transform(), engine::Vec2(780.0f, 470.0f));
     title = frame.title;
     engine::Transform& body = frame.body->gameObject().transform();
     chipsValue = &Line(body, "Chips", 10.0f, 44.0f, F::GOLD);
