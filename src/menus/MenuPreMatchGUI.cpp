@@ -11,6 +11,8 @@
 #include "match/ServerController.h"
 #include "menus/MainMenuGUI2.h"
 
+#include <regex>
+
 namespace {
 
 void Set(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
@@ -25,7 +27,7 @@ void MenuPreMatchGUI::Show(const std::string& opponentName, const std::string&, 
     if (menu && !menu->canPerformUIAction()) return;
     if (menu) menu->ChangeState(MenuStates::PreMatch);
     Profile* profile = Profile::current();
-    Set(m_title, matchName);
+    Set(m_title, RichTitle(matchName));
     m_bet = matchBet;
     Set(m_playerName, profile ? profile->name() : std::string());
     Set(m_playerBet, "0");
@@ -36,6 +38,12 @@ void MenuPreMatchGUI::Show(const std::string& opponentName, const std::string&, 
     Set(m_opponentRank,
         engine::ui::Localization::Current().Get(Profile::RankKey(GameMath::GetRank(holder ? holder->otherLevel : 1))));
     StartRoutine(Versus(std::move(onFinish)));
+}
+
+std::string MenuPreMatchGUI::RichTitle(const std::string& colored) {
+    static const std::regex open(R"(\[([0-9A-Fa-f]{6})\])");
+    const std::string tagged = std::regex_replace(colored, open, "<color=#$1>");
+    return std::regex_replace(tagged, std::regex(R"(\[-\])"), "</color>");
 }
 
 engine::Routine MenuPreMatchGUI::Versus(std::function<void()> onFinish) {

@@ -26,6 +26,9 @@ public:
     void Show(const std::string& opponentName, const std::string& opponentIcon, const std::string& matchName,
               int matchBet, std::function<void()> onFinish);
 
+    // A title in the older markup ("[RRGGBB]text[-]") in the labels' own colour tags.
+    static std::string RichTitle(const std::string& colored);
+
 private:
     engine::Routine Versus(std::function<void()> onFinish);
     engine::Routine BetCountUp(float duration);

@@ -129,9 +129,9 @@ GameObject* BuildCard(engine::Transform* parent) {
     label(ClubCard::Prize, Vec2(80.0f, -140.0f), Vec2(150.0f, 36.0f), 28.0f, GOLD, true);
     label(ClubCard::StakeCaption, Vec2(-80.0f, -190.0f), Vec2(150.0f, 30.0f), 18.0f, ServiceUi::SECONDARY_TEXT, false);
     label(ClubCard::Stake, Vec2(80.0f, -190.0f), Vec2(150.0f, 36.0f), 28.0f, GOLD, true);
-    label(ClubCard::Rules, Vec2(0.0f, -250.0f), Vec2(320.0f, 50.0f), 18.0f, ServiceUi::BODY_TEXT, false);
+    label(ClubCard::Rules, Vec2(0.0f, -226.0f), Vec2(320.0f, 36.0f), 18.0f, ServiceUi::BODY_TEXT, false);
     auto* notEnough =
-        ServiceUi::MakeRect("NotEnough", *body, Vec2(0.5f, 0.0f), Vec2(0.0f, 140.0f), Vec2(320.0f, 30.0f));
+        ServiceUi::MakeRect("NotEnough", *body, Vec2(0.5f, 0.0f), Vec2(0.0f, 142.0f), Vec2(320.0f, 24.0f));
     card->m_labels[ClubCard::NotEnough] = ServiceUi::MakeLabel("Text", *notEnough, "", 18.0f, true, NEGATIVE);
     card->m_notEnough = &notEnough->gameObject();
     card->m_labels[ClubCard::FreeCoins] = nullptr;
@@ -148,16 +148,17 @@ GameObject* BuildCard(engine::Transform* parent) {
 
 void SetUpCard(GameObject& made, const MatchCardData& data, int levelNumber) {
     if (auto* card = made.GetComponent<ClubCard>())
-        card->Setup(data.RegionName(), data.RegionFlag(), levelNumber, data.ColorIcon(), data.Color(),
+        card->Setup(Texts().Get(data.RegionName()), data.RegionFlag(), levelNumber, data.ColorIcon(), data.Color(),
                     data.IngameIcon(), data.details(), data.rewards());
 }
 
 MatchCardController* BuildCarousel(engine::Component& panel) {
-    // The list's origin sits half a card left of the centre, so the card shown is centred.
-    auto* view = ServiceUi::MakeRect("Cards", panel, Vec2(0.5f), Vec2(-180.0f, -20.0f), Vec2(1280.0f, 460.0f));
+    // The viewport is the centred card's own place; the lists start at its left edge.
+    auto* view = ServiceUi::MakeRect("Cards", panel, Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(360.0f, 460.0f));
     auto* scroll = view->gameObject().AddComponent<ui::ScrollRect>();
     scroll->vertical = false;
-    auto* content = ServiceUi::MakeRect("Content", *view, Vec2(0.5f), Vec2(0.0f), Vec2(0.0f, 440.0f));
+    scroll->movementType = ui::ScrollRect::MovementType::Unrestricted;
+    auto* content = ServiceUi::MakeRect("Content", *view, Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(0.0f, 440.0f));
     content->pivot = Vec2(0.0f, 0.5f);
     scroll->content = content;
     auto* controller = view->gameObject().AddComponent<MatchCardController>();
@@ -248,7 +249,7 @@ MenuPreMatchGUI* BuildVersus(GameObject& host, GameObject*& container) {
     canvas->gameObject().transform().SetParent(&host.transform());
     auto* screen = FullScreen("Versus", *canvas);
     ServiceUi::MakeImage("Dim", *screen, Vec2(0.5f), Vec2(0.0f), Vec2(1280.0f, 720.0f),
-                         Color(0.02f, 0.06f, 0.1f, 0.9f));
+                         Color(0.02f, 0.06f, 0.1f, 0.96f));
     auto* versus = screen->gameObject().AddComponent<MenuPreMatchGUI>();
     versus->m_title = Caption("Title", *screen, Vec2(0.5f, 1.0f), Vec2(0.0f, -90.0f), Vec2(900.0f, 72.0f), "", 44.0f,
                               ServiceUi::BODY_TEXT, true);
@@ -277,6 +278,8 @@ MenuPreMatchGUI* BuildVersus(GameObject& host, GameObject*& container) {
 
 CurrencyGUI* BuildCurrencyBar(ui::Canvas& canvas) {
     auto* bar = ServiceUi::MakeRect("CurrencyBar", canvas, Vec2(1.0f, 1.0f), Vec2(-24.0f, -24.0f), Vec2(440.0f, 64.0f));
+    // Enabled once its labels exist, so it shows the balances at once.
+    bar->gameObject().SetActive(false);
     auto* gui = bar->gameObject().AddComponent<CurrencyGUI>();
     const auto pill = [&](float x, Color color) {
         auto* back = ServiceUi::MakeImage("Pill", *bar, Vec2(0.5f), Vec2(x, 0.0f), Vec2(200.0f, 56.0f),
@@ -288,6 +291,7 @@ CurrencyGUI* BuildCurrencyBar(ui::Canvas& canvas) {
     };
     pill(-110.0f, GOLD);
     pill(110.0f, GEMS);
+    bar->gameObject().SetActive(true);
     return gui;
 }
 
@@ -345,6 +349,8 @@ void GameStartScene::Build(engine::Scene&) {
                    if (MenuMatchController::hasInstance()) MenuMatchController::instance()->StartPractice();
                });
 
+    // The bar first: the settings sheet covers it.
+    CurrencyGUI* currency = BuildCurrencyBar(*canvas);
     GameObject* settings = BuildSettings(*canvas);
     MakeButton("SettingsButton", *main, Vec2(1.0f, 0.0f), Vec2(-24.0f, 24.0f), Vec2(240.0f, 72.0f),
                Texts().Get("MENU_SETTINGS"), false, [settings] {
@@ -354,7 +360,6 @@ void GameStartScene::Build(engine::Scene&) {
                    menu->RegisterOnHistory(settings);
                });
 
-    CurrencyGUI* currency = BuildCurrencyBar(*canvas);
     GameObject* versusContainer = nullptr;
     MenuPreMatchGUI* versus = BuildVersus(*host, versusContainer);
 

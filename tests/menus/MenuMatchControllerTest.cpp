@@ -1,6 +1,7 @@
 #include "menus/MenuMatchController.h"
 #include "engine/math/Random.h"
 #include "menus/ClubCard.h"
+#include "menus/MenuPreMatchGUI.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,9 @@ TEST(ClubCardLook, CarouselScaleAndColouredTitle) {
     } cases[] = {{42.0f, 1.0f}, {42.42f, 0.9f}, {41.58f, 0.9f}, {43.554f, 0.63f}, {0.0f, 0.63f}};
     for (auto c : cases)
         EXPECT_NEAR(ClubCard::CarouselScale(c.x), c.scale, 1e-4f) << c.x;
-    EXPECT_EQ(ClubCard::ColoredTitle(engine::Color(1.0f, 0.5f, 0.0f), "Rookie Club 3"), "[FF8000]Rookie Club 3[-]");
+    const std::string title = ClubCard::ColoredTitle(engine::Color(1.0f, 0.5f, 0.0f), "Rookie Club 3");
+    EXPECT_EQ(title, "[FF8000]Rookie Club 3[-]");
+    EXPECT_EQ(MenuPreMatchGUI::RichTitle(title), "<color=#FF8000>Rookie Club 3</color>");
 }
 
 } // namespace
