@@ -5,6 +5,7 @@
 #include "data/GameDataBase.h"
 #include "data/MatchCardData.h"
 #include "devtools/Debuger.h"
+#include "devtools/TestCriacaoBolas.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -208,6 +209,15 @@ void DevToolsPanel::TuningWindow() {
         ImGui::TextUnformatted(configurations.m_activeLabel.c_str());
         if (ImGui::SliderFloat("time scale", &timescale, 0.05f, 2.0f, "%.2f"))
             engine::Time::Get().timeScale = timescale;
+    }
+    if (ImGui::Button("Developer rack")) {
+        // A small triangle of kinematic balls beside the rack, to look at the balls' setup.
+        auto* rack = engine::GameObject::Create("DeveloperRack")->AddComponent<TestCriacaoBolas>();
+        rack->ballsCount = 6;
+        rack->ballsParent = &rack->transform();
+        rack->deltaPositions = {{0, 0}, {0, 0}, {1, -1}, {1, 1}, {2, -2}, {2, 0}};
+        rack->mainBallPoint = engine::Vec3(-6.0f, 0.35f, 5.0f);
+        rack->firstBallPoint = engine::Vec3(-4.0f, 0.35f, 5.0f);
     }
     ImGui::Text("markers: %d lines, %d spheres", trajectory.ActiveLines(), trajectory.ActiveSpheres());
     ImGui::End();
