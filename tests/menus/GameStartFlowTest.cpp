@@ -4,9 +4,11 @@
 #include "data/Profile.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/KeyCode.h"
+#include "ingame_ui/CurrencyGUI.h"
 #include "ingame_ui/PopupButton.h"
 #include "ingame_ui/PopupButtonCurrency.h"
 #include "ingame_ui/PopupSystem.h"
+#include "match/GameManager.h"
 #include "match/ServerController.h"
 #include "menus/MenuMatchController.h"
 #include "menus/MenuPreMatchGUI.h"
@@ -179,6 +181,33 @@ TEST_F(MenuFlow, SettingsSurviveARestartAndReachTheMixerAndTheTable) {
     ASSERT_NE(cue, nullptr);
     EXPECT_FLOAT_EQ(cue->TouchSensibility(), 0.8f);
     EXPECT_TRUE(cue->Is3D());
+}
+
+} // namespace
+
+namespace {
+
+// The match is decided through the referee's own win path, not played stroke by stroke.
+TEST_F(MenuFlow, BackFromAWonClubMatchTheCountersShowTheReward) {
+    BootToMenu();
+    Profile& profile = Profile::instance();
+    const int before = profile.GetCurrency(Currency::Gold);
+    Tap(Widget("Clubs"));
+    Tap(Widget("Play", Shown()));
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() == Consts::inGameSceneName && !SceneLoader::loading(); }, 30.0));
+    const int stake = ServerController::instance()->Details->Cost();
+    auto* referee = h.engine().FindObjectOfType<GameManager>();
+    ASSERT_NE(referee, nullptr);
+    referee->GameFinished(true, stake, false, 0);
+    referee->GoToMenu(true);
+    ASSERT_TRUE(RunUntil([&] { return AtRestInTheMenu(); }, 30.0));
+    h.StepFrames(60);
+
+    const int after = profile.GetCurrency(Currency::Gold);
+    EXPECT_GT(after, before - stake) << "the prize was paid";
+    auto* bar = h.engine().FindObjectOfType<CurrencyGUI>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->m_currencyLabels[0]->text, std::to_string(after));
 }
 
 } // namespace
