@@ -407,13 +407,12 @@ void TableLook::BuildCameraAndLights() {
 }
 
 void TableLook::DressBalls() {
-    // By index: a shadow made below joins the same list and may move it.
-    const auto& objects = engine::Engine::Current().objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        engine::GameObject* o = objects[i].get();
-        if (!o->IsAlive()) continue;
+    // The balls are listed first: a shadow made below joins the engine's object list and may move it.
+    std::vector<engine::GameObject*> balls;
+    for (const auto& object : engine::Engine::Current().objects())
+        if (object && object->IsAlive() && BallId(object->name()) >= 0) balls.push_back(object.get());
+    for (engine::GameObject* o : balls) {
         const int id = BallId(o->name());
-        if (id < 0) continue;
         engine::Renderer* face = o->GetComponent<engine::Renderer>();
         if (!face) face = o->AddComponent<engine::MeshRenderer>(m_ballMesh, m_ballMaterials[static_cast<size_t>(id)]);
         Shadow& s = m_shadows[static_cast<size_t>(id)];
