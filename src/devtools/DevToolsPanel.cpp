@@ -22,7 +22,9 @@
 #include "table/AimGuide.h"
 #include "table/BallController.h"
 
+#include <SDL2/SDL.h>
 #include <imgui.h>
+#include <imgui_impl_opengl3.h>
 
 namespace Korvane::Debuggers {
 
@@ -83,8 +85,12 @@ void DevToolsPanel::OnDestroy() {
     // A slowed table must not leave the next scene slowed.
     if (timescale != 1.0f) engine::Time::Get().timeScale = 1.0f;
     if (!m_context) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(m_context);
+    // The renderer started its GL objects in our context; they go with it while GL is still there.
+    if (ImGui::GetIO().BackendRendererUserData && SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
     // The renderer draws whatever context is current: ours must not stay so once it is gone.
-    if (ImGui::GetCurrentContext() == m_context) ImGui::SetCurrentContext(nullptr);
+    ImGui::SetCurrentContext(previous == m_context ? nullptr : previous);
     ImGui::DestroyContext(m_context);
     m_context = nullptr;
 }

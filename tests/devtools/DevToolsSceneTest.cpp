@@ -70,6 +70,24 @@ TEST(DevToolsScene, WithTheSwitchTheWindowsAndAimMarkersAreBuiltEachFrame) {
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
 }
 
+// In a window the renderer starts its GL side in the tools' context; leaving the table releases it
+// and the frames after go on being drawn.
+TEST(DevToolsScene, InAWindowTheToolsComeAndGoWithTheirGlSide) {
+    DebugSwitch on(true);
+    testsupport::Harness h;
+    auto& render = h.engine().Service<engine::RenderSystem>();
+    if (!render.OpenWindow("devtools", 1280, 720, false)) GTEST_SKIP() << "no offscreen GL here";
+    render.presentFrames = false;
+    DevToolsPanel* tools = OpenTable(h);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(ImGui::GetCurrentContext(), tools->context());
+    EXPECT_NE(ImGui::GetIO().BackendRendererUserData, nullptr);
+    engine::Destroy(&tools->gameObject());
+    h.StepFrames(3);
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+    EXPECT_GT(render.framesRendered(), 3);
+}
+
 TEST(TrajectoryMarkers, LifetimesAndPoolReturn) {
     TrajectoryDebug t;
     struct Case {
