@@ -7,12 +7,14 @@
 #include "engine/core/Layers.h"
 #include "engine/math/VectorMath.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -184,5 +186,62 @@ TEST(StrokePhysics, ASlowHeadOnCushionHitRebouncesOnce) {
         t.h.RunUntil([&] { return body.position().z < HALF_Z - R - 1.0f || cueBall.IsSleeping(); }, 20.0, 0.02);
         EXPECT_EQ(hits->hits, 1) << power;
         EXPECT_LT(cueBall.rigidbody()->position().z, HALF_Z - R - 0.05f) << power;
+    }
+}
+
+namespace {
+
+struct Parting {
+    float speed = 0.0f; // the cue ball's, the step before the hit
+    float angle = NAN;  // between the balls' paths just after it
+    int substeps = 0;   // in the step before the hit
+};
+
+// A half-ball stun cut on ball 1 from `run` behind the ghost ball, straight along +x.
+Parting StunCut(float power, float run) {
+    GameTable t;
+    t.KeepOnly(1);
+    const Vec3 object(4.0f, R, 0.0f);
+    const float cut = glm::radians(30.0f);
+    const Vec3 ghost = object - 2.0f * R * Vec3(std::cos(cut), 0.0f, std::sin(cut));
+    t.ball(0).ResetPosition(ghost - Vec3(run, 0.0f, 0.0f), true);
+    t.ball(1).ResetPosition(object, true);
+    t.Shoot(ghost, power);
+    engine::Rigidbody& cueBall = *t.ball(0).rigidbody();
+    engine::Rigidbody& objectBall = *t.ball(1).rigidbody();
+    Parting p;
+    const auto& world = t.h.engine().Service<engine::PhysicsWorld>();
+    for (int step = 0; step < 200 && VM::Magnitude(objectBall.velocity()) < 1e-3f; ++step) {
+        p.speed = VM::Magnitude(cueBall.velocity());
+        p.substeps = world.lastSubstepCount();
+        t.h.StepFrames(1, 0.02);
+    }
+    Vec3 a = cueBall.velocity(), b = objectBall.velocity();
+    a.y = b.y = 0.0f;
+    p.angle = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+    return p;
+}
+
+} // namespace
+
+// Where the touch falls within a substep is chance; the parting angle must not depend on it. Off for now: a touch
+// found a substep late, in overlap, still bounces harder by the depth.
+TEST(StrokePhysics, DISABLED_AStunCutPartsAtOneAngleWhereverTheHitFallsInASubstep) {
+    const float perPower = StunCut(1.0f, 6.0f).speed;
+    ASSERT_GT(perPower, 0.0f);
+    for (const float speed : {16.0f, 24.0f, 40.0f, 80.0f}) {
+        const float power = speed / perPower;
+        // The substep's length at this speed, from a run long enough to see the ball before the hit.
+        const Parting probe = StunCut(power, 0.06f * speed);
+        ASSERT_NEAR(probe.speed, speed, 0.1f * speed);
+        const float travel = probe.speed * 0.02f / static_cast<float>(std::max(1, probe.substeps));
+        constexpr int PHASES = 12;
+        float lo = 180.0f, hi = 0.0f;
+        for (int i = 0; i < PHASES; ++i) {
+            const Parting p = StunCut(power, 0.03f * speed + travel * static_cast<float>(i) / PHASES);
+            lo = std::min(lo, p.angle);
+            hi = std::max(hi, p.angle);
+        }
+        EXPECT_LT(hi - lo, 0.5f) << "speed " << speed;
     }
 }
