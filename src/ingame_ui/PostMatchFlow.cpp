@@ -49,6 +49,13 @@ bool PostMatchFlow::LeadsOn(GameManager& referee) const {
     return !cue || !cue->ballManager || cue->ballManager->goToNextLevel;
 }
 
+// The popup view outlives the match scene: its buttons must not reach a flow that is gone.
+std::function<void()> PostMatchFlow::Bound(void (PostMatchFlow::*action)()) {
+    return [self = engine::Ref<PostMatchFlow>(this), action] {
+        if (PostMatchFlow* flow = self.Get()) (flow->*action)();
+    };
+}
+
 void PostMatchFlow::HidePopups() {
     if (PopupSystem* view = PopupSystem::Instance()) view->ChangeScreen(false, true, true);
 }
@@ -85,9 +92,9 @@ void PostMatchFlow::ShowLevelFailed(GameManager& referee) {
     const int level = holder ? holder->careerLevel : -1;
     const int stake = holder && holder->Details ? holder->Details->Cost() : 0;
     m_retryCost = RetryCostFor(level, referee.freeReplayLevels, stake);
-    auto confirm = std::make_shared<CurrencyButtonData>(
-        Text("GENERIC_OKAY"), [this] { Retry(); }, Bets::Bets, m_retryCost, true);
-    auto close = std::make_shared<ButtonData>(Text("GENERIC_CANCEL"), [this] { GiveUp(); });
+    auto confirm = std::make_shared<CurrencyButtonData>(Text("GENERIC_OKAY"), Bound(&PostMatchFlow::Retry), Bets::Bets,
+                                                        m_retryCost, true);
+    auto close = std::make_shared<ButtonData>(Text("GENERIC_CANCEL"), Bound(&PostMatchFlow::GiveUp));
     PopupSystem::LevelFail(Text("LEVEL_FAILED"), Text("LEVEL_TRY_AGAIN"), confirm, close, referee.StarsComplete());
 }
 
@@ -109,12 +116,12 @@ void PostMatchFlow::ShowLevelComplete(GameManager& referee) {
     std::shared_ptr<ButtonData> close;
     std::shared_ptr<ButtonData> confirm;
     if (m_nextCard) {
-        close = std::make_shared<ButtonData>(Text("GENERIC_MAINMENU"), [this] { ToMenu(); });
-        confirm = std::make_shared<CurrencyButtonData>(
-            Text("GENERIC_NEXT"), [this] { Next(); }, Bets::Bets, m_nextCard->details().Cost(), true);
+        close = std::make_shared<ButtonData>(Text("GENERIC_MAINMENU"), Bound(&PostMatchFlow::ToMenu));
+        confirm = std::make_shared<CurrencyButtonData>(Text("GENERIC_NEXT"), Bound(&PostMatchFlow::Next), Bets::Bets,
+                                                       m_nextCard->details().Cost(), true);
     } else {
         // Unpriced: it leads to the menu, and a price would read as the cost of a level.
-        confirm = std::make_shared<ButtonData>(Text("GENERIC_NEXT"), [this] { ToMenu(); });
+        confirm = std::make_shared<ButtonData>(Text("GENERIC_NEXT"), Bound(&PostMatchFlow::ToMenu));
     }
     const int gold = holder && holder->Reward ? holder->Reward->goldReward : 0;
     // Any blank before the number belongs to the localised text.
@@ -158,8 +165,9 @@ void PostMatchFlow::Retry() {
         return;
     }
     PopupSystem::Confirm(Text("MENU_INSUFICIENT_CHIPS_TITLE"), Text("MENU_INSUFICIENT_CHIPS_DESC"),
-                         std::make_shared<ButtonData>(Text("GENERIC_CANCEL"), [this] { GiveUp(); }),
-                         std::make_shared<ButtonData>(Text("GENERIC_YES"), [this] { BuyChips(); }), true, false, "");
+                         std::make_shared<ButtonData>(Text("GENERIC_CANCEL"), Bound(&PostMatchFlow::GiveUp)),
+                         std::make_shared<ButtonData>(Text("GENERIC_YES"), Bound(&PostMatchFlow::BuyChips)), true,
+                         false, "");
 }
 
 void PostMatchFlow::GiveUp() {
@@ -200,17 +208,17 @@ void PostMatchFlow::ToMenu() {
 
 void PostMatchFlow::Next() {
     const MatchCardData* card = m_nextCard;
-    CheckCueReward([this, card] {
+    CheckCueReward([self = engine::Ref<PostMatchFlow>(this), card] {
         HidePopups();
-        if (card) NextLevel(*card);
+        if (PostMatchFlow* flow = self.Get(); flow && card) flow->NextLevel(*card);
     });
 }
 
 void PostMatchFlow::CheckCueReward(std::function<void()> confirm) {
     if (!confirm)
-        confirm = [this] {
+        confirm = [self = engine::Ref<PostMatchFlow>(this)] {
             HidePopups();
-            MainMenuFocusOnNext();
+            if (PostMatchFlow* flow = self.Get()) flow->MainMenuFocusOnNext();
         };
     const ServerController* holder = ServerController::instance();
     const int level = holder ? holder->careerLevel : -1;

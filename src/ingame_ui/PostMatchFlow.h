@@ -64,6 +64,7 @@ private:
     void Next();
     void ReplayFromStore(int chips);
     void StopStoreWatch();
+    std::function<void()> Bound(void (PostMatchFlow::*action)());
     static void HidePopups();
     static void AskReviewOrInterstitial(int level);
     static const MatchCardData* FollowingCard(int careerLevel);

@@ -338,3 +338,22 @@ TEST_F(PostMatch, TheFirstWinWithAnOfferDueGoesToTheMenuOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// The popup view outlives the match: a button pressed after its match is gone does nothing.
+TEST_F(PostMatch, AButtonOfAMatchThatIsGoneDoesNothing) {
+    Open(6);
+    End(false);
+    const auto popup = PopupSystem::Instance()->HistoryData().back();
+    table.reset();
+    h.engine().DestroyAll();
+    h.StepFrames(2, 0.02);
+    for (const auto& button : {popup->PositiveButton, popup->NegativeButton}) {
+        ASSERT_TRUE(button && button->Callback);
+        button->Callback();
+    }
+    EXPECT_TRUE(loads.empty());
+}
+
+} // namespace
