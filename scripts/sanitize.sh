@@ -21,5 +21,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppress
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export POOL_MUTATION_RUNS="${POOL_MUTATION_RUNS:-100000}"
 run=$SECONDS
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900
+# The soaks and the computer's potting measurement replay the same code as the rest for minutes
+# under the sanitizer; the plain build runs them in full.
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -E 'Soak|LogicAIMeasure'
 echo "sanitizer tests: $((SECONDS - run)) s"
