@@ -1,5 +1,6 @@
 #include "../data/EconomyFixture.h"
 #include "HudMatch.h"
+#include "PopupTestKit.h"
 
 #include "data/MatchCardData.h"
 #include "data/MatchDetails.h"
@@ -354,6 +355,34 @@ TEST_F(PostMatch, AButtonOfAMatchThatIsGoneDoesNothing) {
         button->Callback();
     }
     EXPECT_TRUE(loads.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The double reward pays through the rewarded ad, then its message's button goes on to the next level.
+TEST_F(PostMatch, TheDoubleRewardPaysThroughTheAdAndThenGoesOn) {
+    engine::Settings::Get().Set("network", "lan");
+    popuptest::FakeAds ads;
+    const auto realAds = Korvane::UI::TimedAdButton::Ads();
+    ads.Install();
+    Open(1);
+    profile().SetCurrency(Currency::Gold, 1000);
+    End(true);
+    h.StepFrames(30, 0.02);
+    PopupSystem* view = PopupSystem::Instance();
+    ASSERT_TRUE(view->doubleReward && view->doubleReward->gameObject().activeInHierarchy());
+    view->doubleReward->Click();
+    h.StepFrames(5, 0.02);
+    EXPECT_EQ(ads.shown, 1);
+    EXPECT_GT(profile().GetCurrency(Currency::Gold), 1000);
+    ASSERT_TRUE(Shown().PositiveButton);
+    Shown().PositiveButton->Callback();
+    EXPECT_EQ(table->holder->careerLevel, 2);
+    EXPECT_EQ(loads.size(), 1u);
+    Korvane::UI::TimedAdButton::SetAds(realAds);
+    engine::Settings::Get().Set("network", "none");
 }
 
 } // namespace
