@@ -66,17 +66,20 @@ protected:
     void AimForAPot() {
         CueController& cue = *table->cue;
         const Vec3 from = cue.WhiteBall()->transform().position();
+        // Half-degree steps: a far pocket's window can be narrower than a degree.
+        constexpr int kSteps = 720;
         int first = -1, last = -1;
-        for (int deg = 0; deg < 720 && (first < 0 || last == deg - 1); ++deg) {
-            const float a = static_cast<float>(deg % 360) * 3.14159265f / 180.0f;
+        for (int step = 0; step < 2 * kSteps && (first < 0 || last == step - 1); ++step) {
+            const float a = static_cast<float>(step % kSteps) * 3.14159265f / (kSteps / 2);
             cue.LookAt(from + Vec3(std::cos(a), 0.0f, std::sin(a)) * 5.0f);
             h.StepFrames(1, 0.02);
             if (cue.IsHitBallPointedToHole) {
-                if (first < 0) first = deg;
-                last = deg;
+                if (first < 0) first = step;
+                last = step;
             }
         }
-        const float mid = static_cast<float>(first < 0 ? 0 : (first + last) / 2 % 360) * 3.14159265f / 180.0f;
+        const float mid =
+            static_cast<float>(first < 0 ? 0 : (first + last) / 2 % kSteps) * 3.14159265f / (kSteps / 2);
         cue.LookAt(from + Vec3(std::cos(mid), 0.0f, std::sin(mid)) * 5.0f);
         h.StepFrames(1, 0.02);
     }

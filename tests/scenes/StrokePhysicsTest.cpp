@@ -226,7 +226,7 @@ Parting StunCut(float power, float run) {
 
 // Where the touch falls within a substep is chance; the parting angle must not depend on it. Off for now: a touch
 // found a substep late, in overlap, still bounces harder by the depth.
-TEST(StrokePhysics, DISABLED_AStunCutPartsAtOneAngleWhereverTheHitFallsInASubstep) {
+TEST(StrokePhysics, AStunCutPartsAtOneAngleWhereverTheHitFallsInASubstep) {
     const float perPower = StunCut(1.0f, 6.0f).speed;
     ASSERT_GT(perPower, 0.0f);
     for (const float speed : {16.0f, 24.0f, 40.0f, 80.0f}) {

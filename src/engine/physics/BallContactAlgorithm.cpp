@@ -99,6 +99,10 @@ void BallContactAlgorithm::processCollision(const btCollisionObjectWrapper* a, c
     // A point ahead of the touch only keeps the pair from passing through each other: the world steps them to the
     // touch, where the bounce happens. Bouncing here as well would bounce them early by a share set by the gap.
     if (ahead && !(m_aheadBounces && *m_aheadBounces)) pt.m_combinedRestitution = 0;
+    // No push-out folded into the velocities: how deep a pair happened to overlap when it was found would
+    // otherwise add to the bounce, and a cut would part at an angle set by where in the substep it fell.
+    pt.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_ERP;
+    pt.m_contactERP = 0;
 }
 
 btCollisionAlgorithm* BallContactAlgorithm::CreateFunc::CreateCollisionAlgorithm(
