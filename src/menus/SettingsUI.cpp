@@ -40,7 +40,8 @@ void SettingsUI::RefreshUI() {
     set(musicVolume, PrefKeys::MUSICVOLUME, Consts::DEFAULT_VOLUME);
     set(sensibility, PrefKeys::SENSITIVITY, Consts::DEFAULT_SENSIBILITY);
     if (vibration) vibration->SetIsOn(p.GetInt(PrefKeys::VIBRATE, Consts::DEFAULT_VIBRATION ? 1 : 0) == 1);
-    if (camera3D) camera3D->SetIsOn(p.GetInt(CAMERA_KEY, 0) == 1);
+    // Until the player chooses, the table opens in perspective; the switch shows what the table will do.
+    if (camera3D) camera3D->SetIsOn(p.GetInt(CAMERA_KEY, 1) == 1);
     ShowLanguage();
 }
 
