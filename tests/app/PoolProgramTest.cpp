@@ -1,4 +1,5 @@
 #include "../engine/storage/OtherProcess.h"
+#include "PoolRunner.h"
 #include "app/AppOptions.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveFile.h"
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,38 +17,10 @@
 
 namespace {
 
-// Runs the program with its output in a file and some environment variables removed.
-int RunPoolCapturing(const std::vector<std::string>& args, const std::vector<std::string>& unset, std::string& output) {
-    testsupport::TempDir dir;
-    const std::string file = dir.File("out.txt");
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        for (const auto& name : unset)
-            unsetenv(name.c_str());
-        FILE* f = std::fopen(file.c_str(), "w");
-        if (!f) _exit(126);
-        dup2(fileno(f), 1);
-        dup2(fileno(f), 2);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(POOL_BINARY));
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(POOL_BINARY, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    std::ifstream in(file);
-    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Runs the built program with these arguments (no shell) and gives its exit code, -1 if it died.
 int RunPool(const std::vector<std::string>& args) {
     std::string output;
-    return RunPoolCapturing(args, {}, output);
+    return apptest::RunPool(args, output);
 }
 
 TEST(PoolProgram, RunsThreeHeadlessFramesAndExitsCleanly) {
@@ -67,14 +38,14 @@ TEST(PoolProgram, ABadCommandLineExitsWithUsage) {
 
 TEST(PoolProgram, HelpPrintsTheUsageAndExitsZero) {
     std::string out;
-    EXPECT_EQ(RunPoolCapturing({"--help"}, {}, out), 0);
+    EXPECT_EQ(apptest::RunPool({"--help"}, out), 0);
     EXPECT_NE(out.find("usage: pool"), std::string::npos) << out;
     EXPECT_NE(out.find("--screenshot"), std::string::npos) << out;
 }
 
 TEST(PoolProgram, AScreenshotWithoutAWindowIsRefused) {
     std::string out;
-    EXPECT_EQ(RunPoolCapturing({"--headless", "--screenshot", "never.png", "--frames", "1"}, {}, out), 2);
+    EXPECT_EQ(apptest::RunPool({"--headless", "--screenshot", "never.png", "--frames", "1"}, out), 2);
     EXPECT_NE(out.find("--screenshot needs a window"), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists("never.png"));
 }
@@ -84,8 +55,8 @@ TEST(PoolProgram, AScreenshotWithoutAWindowIsRefused) {
 TEST(PoolProgram, NoDisplayIsOneClearLineAndAFailure) {
     testsupport::TempDir dir;
     std::string out;
-    const int code =
-        RunPoolCapturing({"--frames", "1", "--data-dir", dir.File("data")}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}, out);
+    const int code = apptest::RunPool({"--frames", "1", "--data-dir", dir.File("data")}, out,
+                                      {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_NE(code, 0);
     EXPECT_NE(out.find("no display"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
@@ -99,7 +70,7 @@ TEST(PoolProgram, ASecondGameOnTheSameDataFolderExitsAndTouchesNothing) {
     storagetest::FolderLockHolder first(data);
     ASSERT_TRUE(first.locked());
     std::string out;
-    EXPECT_EQ(RunPoolCapturing({"--headless", "--frames", "3", "--data-dir", data}, {}, out), 1);
+    EXPECT_EQ(apptest::RunPool({"--headless", "--frames", "3", "--data-dir", data}, out), 1);
     EXPECT_NE(out.find("another game is running on the data folder"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_FALSE(std::filesystem::exists(data + "/save.db"));
@@ -164,7 +135,7 @@ TEST(PoolProgram, AProfileKeyThatCantBeReadStopsTheStartWithOneLine) {
     // A folder where the key file should be: there, but not readable as one (any user, root too).
     std::filesystem::create_directories(data + "/profile.key");
     std::string output;
-    EXPECT_EQ(RunPoolCapturing({"--headless", "--frames", "3", "--data-dir", data}, {"POOL_PROFILE_KEY"}, output), 1);
+    EXPECT_EQ(apptest::RunPool({"--headless", "--frames", "3", "--data-dir", data}, output, {"POOL_PROFILE_KEY"}), 1);
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     EXPECT_NE(output.find("profile key file"), std::string::npos) << output;
     EXPECT_TRUE(std::filesystem::is_directory(data + "/profile.key")) << "nothing replaced it";

@@ -13,14 +13,17 @@
 
 namespace apptest {
 
-// Runs the built program with these arguments (no shell), its output in `output`; the exit code,
-// -1 if it died.
-inline int RunPool(const std::vector<std::string>& args, std::string& output) {
+// Runs the built program with these arguments (no shell) and these environment variables removed,
+// its output in `output`; the exit code, -1 if it died.
+inline int RunPool(const std::vector<std::string>& args, std::string& output,
+                   const std::vector<std::string>& unset = {}) {
     testsupport::TempDir dir;
     const std::string file = dir.File("out.txt");
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
+        for (const auto& name : unset)
+            unsetenv(name.c_str());
         FILE* f = std::fopen(file.c_str(), "w");
         if (!f) _exit(126);
         dup2(fileno(f), 1);
