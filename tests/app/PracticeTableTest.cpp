@@ -1,5 +1,6 @@
 // The practice table as a player meets it: the "Game" scene with its look and controls, played
 // through the real input path (scripted pointer frames read by the engine's input).
+#include "PictureFile.h"
 #include "boot/Consts.h"
 #include "boot/PrefKeys.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "scenes/SceneRegistry.h"
 #include "support/Harness.h"
+#include "support/ScreenPixels.h"
 #include "table/BallController.h"
 #include "table/BallInHand.h"
 #include "table/CueAimInput.h"
@@ -33,6 +35,10 @@
 
 using engine::Vec2;
 using engine::Vec3;
+
+using apptest::Brightness;
+using apptest::IsCloth;
+using apptest::Picture;
 
 namespace {
 
@@ -275,49 +281,14 @@ TEST_F(PracticeTable, TheSpinSelectorMovesTheTipAndThePadTurnsTheView) {
 
 // ---- Pictures -------------------------------------------------------------------------------------
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    std::array<int, 3> At(Vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-        const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-bool IsCloth(const std::array<int, 3>& c) {
-    return c[1] > 90 && c[1] > c[0] * 2 && c[1] > c[2] + 30;
-}
-int Brightness(const std::array<int, 3>& c) {
-    return c[0] + c[1] + c[2];
-}
-
-std::string ArtifactDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string dir =
-        (ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path().parent_path()).string() +
-        "/test-artifacts";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
-
 class PracticeTablePicture : public PracticeTable {
 protected:
     Picture Shoot(const std::string& name) {
-        const std::string path = ArtifactDir() + "/" + name;
+        const std::string path = testsupport::ArtifactsDir() + "/" + name;
         std::filesystem::remove(path);
         engine::RenderSystem::Get().CaptureScreenshot(path);
         h.StepFrames(2);
-        Picture pic;
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &n, 4);
-        EXPECT_NE(data, nullptr) << path;
-        if (!data) return pic;
-        pic.rgba.assign(data, data + static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4);
-        stbi_image_free(data);
-        return pic;
+        return apptest::LoadPicture(path);
     }
 };
 

@@ -1,5 +1,6 @@
 // Runs the real program on the offscreen SDL driver (software GL through EGL) and looks at the
 // picture the way a player would: is there a table, are the balls on it.
+#include "PictureFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -15,23 +16,10 @@
 #include <string>
 #include <vector>
 
+using apptest::IsCloth;
+using apptest::Picture;
+
 namespace {
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    // Screen points count y from the bottom; the file's rows run from the top.
-    std::array<int, 3> At(float sx, float sy) const {
-        const int x = std::clamp(static_cast<int>(sx), 0, width - 1);
-        const int y = std::clamp(height - 1 - static_cast<int>(sy), 0, height - 1);
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-bool IsCloth(const std::array<int, 3>& c) {
-    return c[1] > 90 && c[1] > c[0] * 2 && c[1] > c[2] + 30;
-}
 
 int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
@@ -46,7 +34,6 @@ std::string BuildDir() {
 
 // Runs the program on the offscreen driver for `frames` frames and loads the picture it saved.
 Picture Shoot(const std::string& name, int frames) {
-    Picture pic;
     const std::string build = BuildDir();
     EXPECT_FALSE(build.empty());
     const std::string exe = build + "/src/app/pool";
@@ -58,13 +45,7 @@ Picture Shoot(const std::string& name, int frames) {
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe + "' --practice --data-dir '" +
                             data.path() + "' --screenshot '" + out + "' --frames " + std::to_string(frames);
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    int n = 0;
-    unsigned char* data8 = stbi_load(out.c_str(), &pic.width, &pic.height, &n, 4);
-    EXPECT_NE(data8, nullptr) << out;
-    if (!data8) return pic;
-    pic.rgba.assign(data8, data8 + static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4);
-    stbi_image_free(data8);
-    return pic;
+    return apptest::LoadPicture(out);
 }
 
 TEST(Screenshot, TheTableAndTheRackAreWhereThePlayerLooks) {

@@ -1,6 +1,7 @@
 // The practice table's picture in the states a player meets: a rack at rest, a shot into a corner
 // pocket, the cue ball frozen to a cushion. Drawn on the offscreen driver and checked by regions;
 // the PNGs stay in <build>/test-artifacts.
+#include "PictureFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,7 @@
 #include "scenes/TableConfig.h"
 #include "scenes/TableLook.h"
 #include "support/Harness.h"
+#include "support/ScreenPixels.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/CueStick.h"
@@ -31,33 +33,11 @@
 using engine::Vec2;
 using engine::Vec3;
 
+using apptest::Brightness;
+using apptest::IsCloth;
+using apptest::Picture;
+
 namespace {
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    // Screen points count y from the bottom; the file's rows run from the top.
-    std::array<int, 3> At(Vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-        const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-int Brightness(const std::array<int, 3>& c) {
-    return c[0] + c[1] + c[2];
-}
-
-std::string ArtifactDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string dir =
-        (ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path().parent_path()).string() +
-        "/test-artifacts";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 class TableLookPicture : public ::testing::Test {
 protected:
@@ -85,18 +65,11 @@ protected:
         }
     }
     Picture Shoot(const std::string& name) {
-        const std::string path = ArtifactDir() + "/" + name;
+        const std::string path = testsupport::ArtifactsDir() + "/" + name;
         std::filesystem::remove(path);
         engine::RenderSystem::Get().CaptureScreenshot(path);
         h.StepFrames(2);
-        Picture pic;
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &n, 4);
-        EXPECT_NE(data, nullptr) << path;
-        if (!data) return pic;
-        pic.rgba.assign(data, data + static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4);
-        stbi_image_free(data);
-        return pic;
+        return apptest::LoadPicture(path);
     }
 
     testsupport::Harness h;
@@ -184,10 +157,6 @@ TEST_F(TableLookPicture, WithTheCueBallFrozenToACushionTheCuePassesOverTheRail) 
     const Vec3 onShaft = tip + back * ((hz + table.cushionDepth - tip.z) / back.z);
     const auto c = pic.At(OnScreen(onShaft));
     EXPECT_GT(Brightness(c), 330) << c[0] << "," << c[1] << "," << c[2];
-}
-
-bool IsCloth(const std::array<int, 3>& c) {
-    return c[1] > 90 && c[1] > c[0] * 2 && c[1] > c[2] + 30;
 }
 
 TEST_F(TableLookPicture, TheFlatViewShowsTheWholeTableFromAbove) {
