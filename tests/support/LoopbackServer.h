@@ -11,19 +11,25 @@
 
 namespace testsupport {
 
+// A listening TCP socket on 127.0.0.1 with a port the system picks; its descriptor, the port in `port`.
+inline int ListenOnLoopback(int backlog, int& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    listen(fd, backlog);
+    return fd;
+}
+
 // One-connection HTTP server on the loopback; answers with `reply`, or never when it is empty.
 class LoopbackServer {
 public:
     explicit LoopbackServer(std::string reply) : m_reply(std::move(reply)) {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        listen(m_fd, 1);
+        m_fd = ListenOnLoopback(1, m_port);
         m_thread = std::thread([this] {
             const int c = accept(m_fd, nullptr, nullptr);
             if (c < 0) return;

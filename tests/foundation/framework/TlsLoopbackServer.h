@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 #include <arpa/inet.h>
@@ -31,15 +32,7 @@ public:
         m_ctx = SSL_CTX_new(TLS_server_method());
         SSL_CTX_use_certificate(m_ctx, m_cert);
         SSL_CTX_use_PrivateKey(m_ctx, m_key);
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        listen(m_fd, 4);
+        m_fd = ListenOnLoopback(4, m_port);
         m_thread = std::thread([this] { Serve(); });
     }
     ~TlsLoopbackServer() {
