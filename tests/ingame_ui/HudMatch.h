@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../match/MatchController.h"
+
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
 #include "engine/core/Engine.h"
@@ -42,18 +44,10 @@ public:
         Build(setUp, computer);
     }
     void Build(const std::function<void(ServerController&)>& setUp, bool computer) {
-        engine::GameObject* controller = engine::GameObject::Create("Controller");
-        engine::DontDestroyOnLoad(controller);
-        menu = controller->AddComponent<Rackline::CustomMenu::MenuController>();
-        menu->playWithAI = true;
-        MenuControllerGenerator::SetController(menu);
-        engine::GameObject* server = engine::GameObject::Create("Server", &controller->transform());
-        server->SetActive(false);
-        server->AddComponent<MasterServerGUI>();
-        holder = server->AddComponent<ServerController>();
-        server->AddComponent<ServerMessenger>();
-        if (computer) this->computer = server->AddComponent<LogicAI>();
-        server->SetActive(true);
+        const matchtest::MatchController made = matchtest::MakeMatchController(computer);
+        menu = made.menu;
+        holder = made.holder;
+        this->computer = made.computer;
         holder->hasDetails = true;
         holder->otherName = "Computer";
         if (setUp) setUp(*holder);

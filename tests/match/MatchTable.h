@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MatchController.h"
+
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
 #include "engine/core/Engine.h"
@@ -68,18 +70,10 @@ public:
     }
     void Build(const std::function<void(ServerController&)>& setUp) {
         InGameGui::SetCurrent(&gui);
-        engine::GameObject* controller = engine::GameObject::Create("Controller");
-        engine::DontDestroyOnLoad(controller);
-        menu = controller->AddComponent<Rackline::CustomMenu::MenuController>();
-        menu->playWithAI = true;
-        MenuControllerGenerator::SetController(menu);
-        engine::GameObject* server = engine::GameObject::Create("Server", &controller->transform());
-        server->SetActive(false);
-        server->AddComponent<MasterServerGUI>();
-        holder = server->AddComponent<ServerController>();
-        server->AddComponent<ServerMessenger>();
-        if (m_computer) computer = server->AddComponent<LogicAI>();
-        server->SetActive(true);
+        const matchtest::MatchController made = matchtest::MakeMatchController(m_computer);
+        menu = made.menu;
+        holder = made.holder;
+        computer = made.computer;
         if (setUp) setUp(*holder);
         h.StepFrames(1, 0.02);
         scenes::RegisterAll();
