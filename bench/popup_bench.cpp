@@ -7,6 +7,7 @@
 #include "ingame_ui/PopupSystem.h"
 #include "ingame_ui/TimedButton.h"
 #include "support/CountingAllocator.h"
+#include "support/FrameLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,11 +25,9 @@ void BM_PopupFrame(benchmark::State& state) {
     eng.Service<engine::ui::UiSystem>().SetScreenSize(engine::Vec2(1280, 720));
     engine::Settings::Get().Set("network", "lan");
     const UtcTime start{};
-    TimedButton::SetClock({[] { return true; },
-                           [&] {
-                               return start + std::chrono::milliseconds(
-                                                  static_cast<long long>(eng.time().unscaledTime * 1000.0));
-                           }});
+    TimedButton::SetClock(
+        {[] { return true; },
+         [&] { return start + std::chrono::milliseconds(static_cast<long long>(eng.time().unscaledTime * 1000.0)); }});
     PopupSystem* view = PopupSystem::Create();
     clock.Advance(1.0 / 60.0);
     eng.Tick();
@@ -45,12 +44,7 @@ void BM_PopupFrame(benchmark::State& state) {
         clock.Advance(1.0 / 60.0);
         eng.Tick();
     }
-    const size_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        clock.Advance(1.0 / 60.0);
-        eng.Tick();
-    }
-    const size_t allocations = bench::AllocationCount() - before;
+    const size_t allocations = bench::TimeFrames(state, clock, eng);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     if (allocations != 0) state.SkipWithError("the popup frame allocated in steady state");

@@ -25,6 +25,7 @@
 #include "match/ServerMessenger.h"
 #include "scenes/SceneRegistry.h"
 #include "support/CountingAllocator.h"
+#include "support/FrameLoop.h"
 #include "table/CueController.h"
 
 #include <benchmark/benchmark.h>
@@ -106,12 +107,7 @@ void BM_UiScreenFrame(benchmark::State& state) {
         clock.Advance(1.0 / 60.0);
         eng.Tick();
     }
-    const size_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        clock.Advance(1.0 / 60.0);
-        eng.Tick();
-    }
-    const size_t allocations = bench::AllocationCount() - before;
+    const size_t allocations = bench::TimeFrames(state, clock, eng);
     state.counters["widgets"] = widgets;
     state.counters["vertices"] = uiSystem.drawData()->TotalVtxCount;
     state.counters["allocs_per_frame"] =
