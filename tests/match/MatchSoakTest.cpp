@@ -1,8 +1,8 @@
 #include "MatchTable.h"
+#include "SearchPlayer.h"
 
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "table/TargetsAI.h"
 
 #include "support/VectorExpect.h"
 
@@ -39,73 +39,6 @@ std::string Ending(const GameManager& referee) {
     return "the black as the last ball, undecided before";
 }
 
-// Plays the player's side with the computer opponent's own search, seen from the player's group:
-// the search picks for the side whose group is not the referee's, so the driver swaps the two
-// views around it.
-class PlayerDriver {
-public:
-    PlayerDriver(MatchTable& t, int seed) : m_t(t), m_random(seed) {
-        m_search = engine::GameObject::Create("PlayerSearch")->AddComponent<LogicAI>();
-        m_search->random = &m_random;
-        m_search->targetsAI = t.h.engine().FindObjectOfType<TargetsAI>(true);
-    }
-
-    // One step of the player's turn, once a frame while the table rests; true once a stroke went
-    // off. The search, the cue-ball placement and the aim each get their frame before the stroke.
-    bool Step() {
-        CueController& cue = *m_t.cue;
-        if (m_aimed) {
-            m_aimed = false;
-            cue.cueForceValue = m_power;
-            cue.CalculateShot(true);
-            cue.ReleaseStroke(m_power);
-            return cue.shotingInProgress || cue.EndOfShotRunning();
-        }
-        if (!m_placed) {
-            Search(cue);
-            if (cue.fsm && cue.fsm->moveInTable() && m_search->targetBallController &&
-                m_search->cueBallStartPosition != cue.whiteBall->transform().position()) {
-                m_t.ball(0).ResetPosition(m_search->cueBallStartPosition, true);
-                m_placed = true;
-                return false;
-            }
-        } else {
-            m_placed = false;
-            Search(cue);
-        }
-        Vec3 aim = m_search->targetPoint;
-        if (!m_search->haveBallTarget && !m_search->haveWallTarget) {
-            auto balls = cue.PlayerBalls();
-            if (balls.empty()) balls = cue.EnemyBalls();
-            if (balls.empty()) return false;
-            aim = balls[static_cast<size_t>(m_random.Range(0, static_cast<int>(balls.size())))]->transform().position();
-        }
-        cue.LookAt(aim);
-        m_power = m_search->ShotPower(cue);
-        m_aimed = true;
-        return false;
-    }
-
-private:
-    void Search(CueController& cue) {
-        GameManager& referee = *m_t.referee;
-        const BallType group = referee.ballType;
-        const bool black = referee.OtherRemainedBlackBall;
-        referee.ballType = Opposite(group);
-        referee.OtherRemainedBlackBall = referee.RemainedBlackBall;
-        m_search->SearchShot(cue);
-        referee.ballType = group;
-        referee.OtherRemainedBlackBall = black;
-    }
-
-    MatchTable& m_t;
-    engine::Random m_random;
-    LogicAI* m_search = nullptr;
-    bool m_placed = false;
-    bool m_aimed = false;
-    float m_power = 0.0f;
-};
-
 // Plays one seeded match against the computer opponent to its end.
 void PlayMatch(GameRule rule, int seed, Outcome& outcome) {
     MatchTable t(
@@ -123,7 +56,7 @@ void PlayMatch(GameRule rule, int seed, Outcome& outcome) {
     ASSERT_NE(t.computer, nullptr);
     engine::Random computerRandom(seed * 31 + 1);
     t.computer->random = &computerRandom;
-    PlayerDriver player(t, seed);
+    SearchPlayer player(t.h.engine(), *t.cue, *t.referee, seed);
     int shots = 0;
     const double before = engine::Time::Get().time;
     const bool ended = t.h.RunUntil(
