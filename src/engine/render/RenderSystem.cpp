@@ -171,6 +171,7 @@ void RenderSystem::Unregister(Light* l) {
 void RenderSystem::Render() {
     ++m_frames;
     m_drawCalls = 0;
+    if (m_backend && !drawFrames) return;
     if (m_backend) {
         int dw = m_width, dh = m_height;
         SDL_GL_GetDrawableSize(m_window, &dw, &dh);

@@ -71,6 +71,9 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba) const;
     // Swapping is off for tests that read pixels after drawing.
     bool presentFrames = true;
+    // Off, a window's frames are counted but not drawn: long stretches of scripted play draw only
+    // the frames a test looks at.
+    bool drawFrames = true;
 
     int drawCallsLastFrame() const { return m_drawCalls; }
     // Samples per pixel of the window's framebuffer; 0 without multisampling.
