@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -111,7 +112,8 @@ GlBackend::GlBackend() {
     GLint windowSamples = 0;
     glGetIntegerv(GL_SAMPLES, &windowSamples);
     // A window that is multisampled already needs no target of ours.
-    if (windowSamples < 2) glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    glGetIntegerv(GL_MAX_SAMPLES, &m_maxTargetSamples);
+    if (windowSamples < 2) m_maxSamples = m_maxTargetSamples;
     Log::Info("[GlBackend] window samples " + std::to_string(windowSamples) + ", scene target up to " +
               std::to_string(m_maxSamples));
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -399,6 +401,41 @@ void GlBackend::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) co
     rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+bool GlBackend::BeginTarget(RenderTexture& target, Color background) {
+    if (!target.Ensure(*this)) return false;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_saved.framebuffer);
+    glGetIntegerv(GL_VIEWPORT, m_saved.viewport);
+    m_saved.view = m_view;
+    m_saved.projection = m_projection;
+    m_saved.cameraPos = m_cameraPos;
+    m_saved.lights = m_lights;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.m_msaaFbo ? target.m_msaaFbo : target.m_fbo);
+    glViewport(0, 0, target.width(), target.height());
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    return true;
+}
+
+void GlBackend::EndTarget(RenderTexture& target) {
+    if (target.m_msaaFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.m_msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.m_fbo);
+        glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, target.width(), target.height(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    target.m_drawn = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_saved.framebuffer));
+    glViewport(m_saved.viewport[0], m_saved.viewport[1], m_saved.viewport[2], m_saved.viewport[3]);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    SetPass(m_saved.view, m_saved.projection, m_saved.cameraPos, m_saved.lights);
 }
 
 void GlBackend::Collect() {

@@ -13,6 +13,7 @@ namespace engine {
 
 class Material;
 class Mesh;
+class RenderTexture;
 class Texture;
 
 // The lights a pass shades with; fixed arrays so gathering them allocates nothing.
@@ -46,6 +47,14 @@ public:
     void DrawMesh(const Mesh& mesh, const Mat4& model, const Material& material);
     void DrawTriangles(const DynamicVertex* vertices, size_t count, const Material& material);
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+
+    // Draws into an off-screen picture between these two, with the pass set after BeginTarget;
+    // EndTarget gives back the framebuffer, viewport and pass that were there before.
+    bool BeginTarget(RenderTexture& target, Color background);
+    void EndTarget(RenderTexture& target);
+    // Lives as long as this backend and its context: pictures made here hold it weakly.
+    std::weak_ptr<const int> contextToken() const { return m_contextToken; }
+    int maxTargetSamples() const { return m_maxTargetSamples; }
     // Frees the GPU copies of meshes and textures nobody holds any more.
     void Collect();
 
@@ -81,6 +90,16 @@ private:
     void ReleaseSceneTarget();
     SceneTarget m_msaa;
     int m_maxSamples = 0;
+    int m_maxTargetSamples = 0;
+    std::shared_ptr<const int> m_contextToken = std::make_shared<const int>(0);
+    struct SavedPass {
+        int framebuffer = 0;
+        int viewport[4] = {};
+        Mat4 view{1.0f}, projection{1.0f};
+        Vec3 cameraPos{0.0f};
+        LightSet lights;
+    };
+    SavedPass m_saved;
 
     bool m_ok = false;
     Program m_lit;

@@ -6,6 +6,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/OffscreenPass.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -257,6 +261,21 @@ void RenderSystem::DrawCamera(Camera& camera) {
     for (const DrawItem& item : m_items)
         item.renderer->Draw(ctx);
     m_drawCalls += ctx.drawCalls;
+}
+
+bool RenderSystem::DrawToTexture(RenderTexture& target, const OffscreenPass& pass) {
+    if (!m_backend || !m_backend->BeginTarget(target, pass.background)) return false;
+    LightSet lights;
+    lights.ambient = pass.ambient;
+    lights.directionalCount = 1;
+    lights.directionalDir[0] =
+        glm::length(pass.lightDirection) > 0.0f ? glm::normalize(pass.lightDirection) : Vec3(0.0f, 0.0f, -1.0f);
+    lights.directionalColor[0] = pass.lightColor;
+    m_backend->SetPass(pass.view, pass.projection, pass.cameraPosition, lights);
+    for (const OffscreenItem& item : pass.items)
+        if (item.mesh && item.material) m_backend->DrawMesh(*item.mesh, item.model, *item.material);
+    m_backend->EndTarget(target);
+    return true;
 }
 
 bool RenderSystem::EnsureImGuiBackend() {

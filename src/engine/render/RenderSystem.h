@@ -17,7 +17,9 @@ namespace engine {
 class Camera;
 class Light;
 class Renderer;
+class RenderTexture;
 class GlBackend;
+struct OffscreenPass;
 
 // Draws every camera's view each frame, then the overlays (the UI), then Dear ImGui's draw data
 // when an ImGui context has a finished frame. Without a window it keeps the screen size and
@@ -74,6 +76,10 @@ public:
     // Off, a window's frames are counted but not drawn: long stretches of scripted play draw only
     // the frames a test looks at.
     bool drawFrames = true;
+
+    // Draws a picture into `target` now, whatever phase of the frame this is. Without a window
+    // nothing is drawn and the answer is false.
+    bool DrawToTexture(RenderTexture& target, const OffscreenPass& pass);
 
     int drawCallsLastFrame() const { return m_drawCalls; }
     // Samples per pixel of the window's framebuffer; 0 without multisampling.
