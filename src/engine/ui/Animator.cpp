@@ -46,19 +46,46 @@ bool Animator::IsTriggerSet(std::string_view name) const {
     return std::find(m_triggers.begin(), m_triggers.end(), name) != m_triggers.end();
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-    for (auto& [key, v] : m_bools)
+namespace {
+
+template <class V> void Store(std::vector<std::pair<std::string, V>>& parameters, std::string_view name, V value) {
+    for (auto& [key, v] : parameters)
         if (key == name) {
             v = value;
             return;
         }
-    m_bools.emplace_back(std::string(name), value);
+    parameters.emplace_back(std::string(name), value);
+}
+
+// A parameter never set reads as zero.
+template <class V> V Read(const std::vector<std::pair<std::string, V>>& parameters, std::string_view name) {
+    for (const auto& [key, v] : parameters)
+        if (key == name) return v;
+    return V{};
+}
+
+} // namespace
+
+void Animator::SetBool(std::string_view name, bool value) {
+    Store(m_bools, name, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    for (const auto& [key, v] : m_bools)
-        if (key == name) return v;
-    return false;
+    return Read(m_bools, name);
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    Store(m_ints, name, value);
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    return Read(m_ints, name);
+}
+
+Animator::StateInfo Animator::GetCurrentStateInfo() const {
+    if (m_current < 0) return {};
+    const State& s = m_states[static_cast<size_t>(m_current)];
+    return {s.name, normalizedTime(), s.duration};
 }
 
 const std::string& Animator::currentState() const {

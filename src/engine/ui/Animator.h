@@ -51,6 +51,17 @@ public:
     bool IsTriggerSet(std::string_view name) const;
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    // An int never set reads 0.
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+
+    // The running state as its callbacks see it; inside an exit callback, the state being left.
+    struct StateInfo {
+        std::string_view name;
+        float normalizedTime = 0.0f;
+        float length = 0.0f;
+    };
+    StateInfo GetCurrentStateInfo() const;
 
     const std::string& currentState() const;
     float normalizedTime() const;
@@ -69,6 +80,7 @@ private:
     std::vector<Transition> m_transitions;
     std::vector<std::string> m_triggers;
     std::vector<std::pair<std::string, bool>> m_bools;
+    std::vector<std::pair<std::string, int>> m_ints;
     int m_current = -1;
     int m_entry = 0;
     float m_time = 0.0f;
