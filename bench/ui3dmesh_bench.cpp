@@ -56,8 +56,8 @@ void BM_SpinningCueWidget(benchmark::State& state) {
     const size_t allocations = bench::TimeFrames(state, clock, eng);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["pictures_per_frame"] = benchmark::Counter(static_cast<double>(mesh->drawCount() - drawsBefore),
-                                                              benchmark::Counter::kAvgIterations);
+    state.counters["pictures_per_frame"] =
+        benchmark::Counter(static_cast<double>(mesh->drawCount() - drawsBefore), benchmark::Counter::kAvgIterations);
     if (allocations != 0) state.SkipWithError("the spinning widget's frame allocated in steady state");
     eng.DestroyAll();
 }
