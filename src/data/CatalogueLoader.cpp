@@ -287,6 +287,18 @@ GameDataBase CatalogueLoader::LoadText(std::string_view text, const std::string&
                 engine::Log::Warning(std::string(TAG) + "music key \"" + key + "\" is not a number; skipped");
         }
         db.iapImages = root.value("iapImages", std::map<std::string, std::string>());
+        if (const auto* cards = ReadTable(tables, folder, "exchange_cards.csv"))
+            for (const auto& e : cards->entries()) {
+                const std::string gives = CellOr<std::string>(e, "gives", "");
+                const int32_t price = CellOr<int32_t>(e, "price", 0);
+                if ((gives != "chips" && gives != "bills") || price <= 0) {
+                    engine::Log::Warning(std::string(TAG) + "exchange card " + e.id() + " is not chips or bills for a "
+                                         "positive price; left out");
+                    continue;
+                }
+                db.iapData.emplace_back(e.id(), gives == "chips" ? IAPData::Type::COIN : IAPData::Type::CASH,
+                                        std::vector<int32_t>{price}, 0, true, true);
+            }
     } catch (const json::exception& e) {
         engine::Log::Error(std::string(TAG) + "the catalogue has a value of the wrong kind (" + e.what() +
                            "); the rest is left out");

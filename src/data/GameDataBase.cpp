@@ -121,6 +121,32 @@ void GameDataBase::Init() {
                 }
             }
     InitBundles();
+    InitCurrencyPacks();
+}
+
+void GameDataBase::InitCurrencyPacks() {
+    using C = GameData_KEYS::currencies;
+    std::erase_if(iapData, [](const IAPData& card) { return !card.Conversor(); });
+    engine::DataTableStore* store = DataEnvironment::Get().GameData;
+    const auto* table = store ? store->Table(C::TableName) : nullptr;
+    std::vector<IAPData> packs;
+    int32_t gold = 0, gems = 0;
+    for (size_t i = 0; table && i < table->Count(); ++i) {
+        const std::string& id = table->KeyAt(i);
+        const auto currency =
+            TabulaExtension::Get<std::string>(store, C::TableName, id, C::collumns::currency, std::string(), false);
+        const auto amount = TabulaExtension::Get<int32_t>(store, C::TableName, id, C::collumns::amount, 0, false);
+        if ((currency != "chips" && currency != "bills") || amount <= 0) {
+            engine::Log::Warning("[GameDataBase] currency pack " + id + " is not chips or bills of a positive amount");
+            continue;
+        }
+        const bool isGold = currency == "chips";
+        // Each bigger pack of a currency lights one more level image, up to the card's three.
+        const int32_t sprite = std::min(isGold ? gold++ : gems++, 3);
+        packs.emplace_back(id, isGold ? IAPData::Type::COIN : IAPData::Type::CASH, std::vector<int32_t>{amount}, sprite,
+                           true, false);
+    }
+    iapData.insert(iapData.begin(), packs.begin(), packs.end());
 }
 
 std::vector<std::shared_ptr<CueData>> GameDataBase::GenerateCueData() const {

@@ -8,6 +8,7 @@
 #include "data/CueData.h"
 #include "data/CueEquip.h"
 #include "data/CueModel.h"
+#include "data/IAPData.h"
 #include "data/Item.h"
 #include "data/MatchCardData.h"
 #include "data/PoolTable.h"
@@ -50,6 +51,8 @@ public:
     std::vector<std::pair<std::string, std::vector<std::string>>> audioCollision;
     std::map<int, std::vector<std::string>> ingameMusic;
     std::map<std::string, std::string> iapImages;
+    // The store's currency cards: the packs of "currencies" (made by Init), then the exchange cards.
+    std::vector<IAPData> iapData;
     // Index 0 is the default chalk, the last the strongest.
     std::vector<std::shared_ptr<Chalk>> chalks;
     std::vector<std::shared_ptr<Booster>> boosters;
@@ -78,6 +81,8 @@ public:
     std::vector<std::shared_ptr<CueData>> GenerateCueData() const;
     std::vector<CueData*> GetCuesForCasino(std::string_view id) const;
     void InitBundles();
+    // Puts the packs of "currencies" before the exchange cards, in table order.
+    void InitCurrencyPacks();
 
     // Chalks, then boosters, then the further packs.
     std::vector<Item*> Itens() const;
@@ -91,6 +96,7 @@ public:
     const CardList& MultiplayerMatchData() const { return m_multiplayerMatchData; }
     const std::shared_ptr<MatchCardData>& TutorialLevel() const { return m_tutorialLevel; }
     const std::vector<ChatPackData>& ChatPacks() const { return m_chatPacks; }
+    const std::vector<IAPData>& IAPDatas() const { return iapData; }
     const PrefabsData& PrefabsDataList() const { return prefabsData; }
     engine::DataTableStore* GameData() const { return gameData.get(); }
     engine::DataTableStore* PlayerData() const { return playerData.get(); }
