@@ -73,6 +73,11 @@ PopupOffer::Bundle PopupOffer::Bundle::Read(const std::string& id) {
     b.ID = id;
     b.Name = TextCell(id, Bundles::collumns::bundleName);
     b.Cue = TextCell(id, Bundles::collumns::cue_id);
+    b.SpriteName = TextCell(id, Bundles::collumns::bundleSprite);
+    if (b.SpriteName.empty()) b.SpriteName = id;
+    b.Sale = TextCell(id, Bundles::collumns::sale);
+    b.OfferType = TextCell(id, Bundles::collumns::offerType);
+    b.Order = Cell(id, Bundles::collumns::order, -1);
     b.ChipQuantity = Cell(id, Bundles::collumns::chips, 0);
     b.ChalkQuantity = Cell(id, Bundles::collumns::chalk, 0);
     b.GloveQuantity = Cell(id, Bundles::collumns::glove, 0);
@@ -207,6 +212,12 @@ void PopupOffer::Grant(const Bundle& bundle) {
             PlayerData::Instance().PurchaseCue(cue->ID, 0, ::Currency::Gold, cue->DefaultLevel, false);
             cue->Equip();
         }
+    GrantItems(bundle);
+    if (engine::DataTableStore* player = Player())
+        PlayerData::SetData<bool>(player, Stats::TableName, Stats::collumns::buyed_bundles, bundle.ID, true, false);
+}
+
+void PopupOffer::GrantItems(const Bundle& bundle) {
     if (Profile* profile = Profile::current(); profile && bundle.ChipQuantity > 0)
         profile->AddCurrency(::Currency::Gold, bundle.ChipQuantity, true, false, "", false);
     auto give = [](Item& item, int quantity) {
@@ -222,8 +233,6 @@ void PopupOffer::Grant(const Bundle& bundle) {
             if (booster->id == "undo") give(*booster, bundle.RedoQuantity);
         }
     }
-    if (engine::DataTableStore* player = Player())
-        PlayerData::SetData<bool>(player, Stats::TableName, Stats::collumns::buyed_bundles, bundle.ID, true, false);
 }
 
 PopupOffer* PopupOffer::Attach(Korvane::UI::Popup::PopupSystem& view) {

@@ -25,8 +25,10 @@ public:
     // A bundle's row of "bundles"; quantities read 0 where a cell is missing.
     struct Bundle {
         std::string ID, Name, Cue;
+        // The image's name (the id when the cell is empty), the sale badge and the store's kind of offer.
+        std::string SpriteName, Sale, OfferType;
         int ChipQuantity = 0, ChalkQuantity = 0, GloveQuantity = 0, GhostQuantity = 0, RedoQuantity = 0;
-        int FirstStage = -1, RepeatRate = 0, ExpireMinutes = 0;
+        int FirstStage = -1, RepeatRate = 0, ExpireMinutes = 0, Order = -1;
         static Bundle Read(const std::string& id);
     };
 
@@ -53,6 +55,8 @@ public:
     void Buy();
     // Gives the bundle's contents and marks it obtained.
     static void Grant(const Bundle& bundle);
+    // Only the gold, chalk and boosters of the bundle, each when its quantity is positive.
+    static void GrantItems(const Bundle& bundle);
 
     const Bundle& ShopData() const { return m_shop; }
     CueData* Cue() const { return m_cue; }
