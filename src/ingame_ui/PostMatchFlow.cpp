@@ -1,6 +1,8 @@
 #include "ingame_ui/PostMatchFlow.h"
 
 #include "boot/Consts.h"
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
 #include "data/CueData.h"
 #include "data/Currency.h"
 #include "data/GameDataBase.h"
@@ -26,6 +28,11 @@ using Bets = Korvane::UI::CurrencyCore::CurrencyUI::Currency;
 
 std::string Text(const char* key) {
     return engine::ui::Localization::Current().Get(key);
+}
+
+bool AgainstComputer(const ServerController& holder) {
+    const auto* menu = MenuControllerGenerator::controller();
+    return menu && menu->playWithAI && !holder.aiBot();
 }
 
 int CareerCardCount() {
@@ -254,6 +261,8 @@ void PostMatchFlow::NextLevel(const MatchCardData& match) {
 void PostMatchFlow::MainMenuFocusOnNext() {
     const ServerController* holder = ServerController::instance();
     if (holder && holder->careerLevel >= 0 && Menu.startOnCareer) Menu.startOnCareer();
+    if (holder && holder->careerLevel < 0 && Menu.startOnClubs) Menu.startOnClubs();
+    if (holder && holder->careerLevel < 0 && AgainstComputer(*holder) && Menu.startOnClassic) Menu.startOnClassic();
     if (GameManager* referee = m_referee.Get()) referee->GoToMenu(true);
 }
 

@@ -14,7 +14,9 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
 #include "ingame_ui/CurrencyGUI.h"
+#include "ingame_ui/FeedbackPopup.h"
 #include "ingame_ui/PopupMan.h"
+#include "ingame_ui/PostMatchFlow.h"
 #include "match/GameManager.h"
 #include "menus/PlaySounds.h"
 #include "services/ServiceHooks.h"
@@ -24,6 +26,13 @@ namespace {
 engine::ui::CanvasGroup& GroupOf(engine::GameObject& object) {
     auto* group = object.GetComponent<engine::ui::CanvasGroup>();
     return group ? *group : *object.AddComponent<engine::ui::CanvasGroup>();
+}
+
+// The older popup with its rating element; the menu scene makes it the first time it is needed.
+PopupMan* FeedbackPopups() {
+    PopupMan* man = PopupMan::hasInstance() ? PopupMan::instance() : PopupMan::Create();
+    if (man && !man->m_feedback) FeedbackPopup::Attach(*man);
+    return man;
 }
 
 } // namespace
@@ -47,6 +56,8 @@ void MainMenuGUI2::Awake() {
         widget->SetActive(false);
     }
     m_sounds = gameObject().GetComponent<PlaySounds>();
+    // The match can't see the menus; its way back asks for the club list through this.
+    PostMatchFlow::Menu.startOnClassic = [] { SetStartOnState(MenuStates::Classic); };
     onChangeStateFinish.Add([this](MenuStates s) { OnStateFinished(s); }, this);
     m_setUp = true;
 }
@@ -143,7 +154,7 @@ void MainMenuGUI2::OnStateFinished(MenuStates state) {
     auto& prefs = engine::PreferenceStore::Current();
     const int review = prefs.GetInt(PrefKeys::TIMESTOREVIEW, Consts::isPremium ? -1 : Consts::TIMESTOREVIEW);
     if (review == -1 || profile->offlineMathesPlayed() < review || profile->careerLevelsComplete() <= 2) return;
-    if (PopupMan* popups = PopupMan::hasInstance() ? PopupMan::instance() : nullptr)
+    if (PopupMan* popups = FeedbackPopups())
         popups->ShowOfflineFeedback(
             [review] { engine::PreferenceStore::Current().SetInt(PrefKeys::TIMESTOREVIEW, review + 2); });
 }
