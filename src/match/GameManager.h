@@ -14,6 +14,7 @@ class GameObject;
 class Random;
 } // namespace engine
 class Booster;
+class FreeBoosterButton;
 class Item;
 class MatchCardData;
 class MatchDetails;
@@ -153,6 +154,8 @@ public:
     // Boosters and the store.
     void UseBooster(Korvane::Core::BoosterController& controller);
     void BoosterEnd(Korvane::Core::BoosterController& controller);
+    // Offers a random booster on a rewarded-ad button; the booster is given once the video is watched.
+    void GiveFreeBooster(FreeBoosterButton* button);
     void OnCurrencyFail(::Currency currency, int amount);
     void ShowBillssStore() { onBillsConfirm.Fire(); }
     void OnShopBundle(const BundleShopData* bundle);

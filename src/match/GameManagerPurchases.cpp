@@ -4,7 +4,9 @@
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
 #include "data/Booster.h"
+#include "data/GameData.h"
 #include "data/GameDataBase.h"
+#include "data/GameData_KEYS.h"
 #include "data/Profile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Localization.h"
 #include "match/BoosterController.h"
 #include "match/BundleShopData.h"
+#include "match/FreeBoosterButton.h"
 #include "match/GameManager.h"
 #include "match/InGameGui.h"
 #include "match/ServerController.h"
@@ -204,6 +207,32 @@ void GameManager::UseBooster(Korvane::Core::BoosterController& controller) {
         },
         this);
     onBoosterUsed.Fire(controller.GetBooster());
+}
+
+void GameManager::GiveFreeBooster(FreeBoosterButton* button) {
+    static const std::vector<std::shared_ptr<Booster>> none;
+    const auto& boosters = Consts::gameDB ? Consts::gameDB->Boosters() : none;
+    if (boosters.empty()) {
+        engine::Log::Warning("[GameManager] no booster to give for free");
+        return;
+    }
+    const int pick = engine::Random::Shared().Range(0, static_cast<int>(boosters.size()));
+    Booster* booster = boosters[static_cast<size_t>(pick)].get();
+    if (!button || !booster) return;
+    using K = Korvane::Core::GameData_KEYS::rewarded;
+    const float timer = static_cast<float>(
+        Korvane::Core::GameData::GetData<int32_t>(K::TableName, button->Id(), K::collumns::timer, int32_t{-1}, false));
+    auto& loc = engine::ui::Localization::Current();
+    FreeBoosterButton::Offer offer;
+    offer.id = button->Id();
+    offer.intervalSeconds = timer;
+    offer.title = loc.Get("POPUP_BOOSTER_REWARD_TITLE");
+    offer.description =
+        loc.Format("POPUP_BOOSTER_REWARD_DESC", {booster->LocalizedName(), std::to_string(booster->EmojiIndex())});
+    offer.emojiPack = "boosters";
+    button->Setup(std::move(offer));
+    // The catalogue outlives the match, so the booster is still there when the video ends.
+    button->OnceGranted([booster] { booster->Buy(CostsInfo(1, 0, ::Currency::Gold), "", true, {}, {}); });
 }
 
 void GameManager::BoosterEnd(Korvane::Core::BoosterController& controller) {

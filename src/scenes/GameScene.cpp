@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "foundation/uikit/BackManager.h"
+#include "ingame_ui/FreeBoosterAd.h"
 #include "ingame_ui/MatchHud.h"
 #include "ingame_ui/PopupStartUp.h"
 #include "match/MatchScene.h"
@@ -157,6 +158,7 @@ void GameScene::BuildHud(CueController& cue, GameManager* referee) {
         hud.ballColors.push_back(BallTextures::BallColor(id));
     hud.findPowerControl = [] { return engine::Engine::Current().Find("CueForce"); };
     MatchHud::Build(hud);
+    if (referee) Korvane::UI::Popup::FreeBoosterAd::Build(*referee);
 }
 
 } // namespace scenes
