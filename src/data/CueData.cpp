@@ -4,6 +4,7 @@
 #include "data/Currency.h"
 #include "data/DataEnvironment.h"
 #include "data/EconomyHooks.h"
+#include "data/GameDataBase.h"
 #include "data/GameData_KEYS.h"
 #include "data/GameMath.h"
 #include "data/PlayerData.h"
@@ -93,6 +94,14 @@ bool CueData::Upgrade(int cardCost) const {
         return false;
     }
     return leveled;
+}
+
+const CueModel* CueData::Model() const {
+    return Consts::gameDB ? Consts::gameDB->GetCueModel(ID) : nullptr;
+}
+
+std::shared_ptr<engine::AudioClip> CueData::ShotAudio() const {
+    return Consts::gameDB ? Consts::gameDB->GetAudioFX(ID) : nullptr;
 }
 
 bool CueData::Purchase() const {

@@ -3,11 +3,14 @@
 #include "data/CueStats.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
+class AudioClip;
 class DataTableStore;
-}
+} // namespace engine
+struct CueModel;
 
 // One cue of the catalogue ("cues" row). What the player has done with it (owned, equipped, level,
 // cards) lives in the player table "cues"; the properties below read and write it there.
@@ -38,6 +41,11 @@ public:
     int32_t CardCostPerLevel(int level) const;
     int32_t CurrentCardCost() const { return CardCostPerLevel(Level()); }
     CueStats::Stats CurrentStats() const { return Stats.StatOnLevel(Level() - 1); }
+
+    // The cue's look in the catalogue's model map; none without a catalogue or an entry.
+    const CueModel* Model() const;
+    // A shot sound of the cue (the catalogue's sounds under its id); none when it has none.
+    std::shared_ptr<engine::AudioClip> ShotAudio() const;
 
     void Equip() const;
     // Spends cards for one level; a negative cost means the current level's price. The cards and

@@ -228,13 +228,27 @@ std::shared_ptr<engine::AudioClip> GameDataBase::GetAudioFX(std::string_view lay
         const auto entry =
             std::find_if(audioCollision.begin(), audioCollision.end(), [&](const auto& e) { return e.first == layer; });
         if (entry == audioCollision.end()) return nullptr;
-        Korvane::UI::Inventory::RandomAudioClip set;
-        const std::string folder = engine::ApplicationInfo::Get().buildAssetsPath + "/sounds/";
-        for (const std::string& name : entry->second)
-            if (auto clip = engine::AudioClip::LoadWav(folder + name + ".wav")) set.clips.push_back(std::move(clip));
-        cached = m_clipCache.emplace(std::string(layer), std::move(set)).first;
+        cached = m_clipCache.emplace(std::string(layer), LoadClips(entry->second)).first;
     }
     return cached->second.GetRandom();
+}
+
+std::shared_ptr<engine::AudioClip> GameDataBase::GetIngameMusic(int key) const {
+    auto cached = m_musicCache.find(key);
+    if (cached == m_musicCache.end()) {
+        const auto entry = ingameMusic.find(key);
+        if (entry == ingameMusic.end()) return nullptr;
+        cached = m_musicCache.emplace(key, LoadClips(entry->second)).first;
+    }
+    return cached->second.GetRandom();
+}
+
+Korvane::UI::Inventory::RandomAudioClip GameDataBase::LoadClips(const std::vector<std::string>& names) {
+    Korvane::UI::Inventory::RandomAudioClip set;
+    const std::string folder = engine::ApplicationInfo::Get().buildAssetsPath + "/sounds/";
+    for (const std::string& name : names)
+        if (auto clip = engine::AudioClip::LoadWav(folder + name + ".wav")) set.clips.push_back(std::move(clip));
+    return set;
 }
 
 Item* GameDataBase::GetItem(std::string_view name) const {

@@ -112,6 +112,8 @@ public:
     const CueModel* GetCueModel(std::string_view cueId) const;
     // A random clip of the sounds the key maps to; none for an unknown key or a missing sound.
     std::shared_ptr<engine::AudioClip> GetAudioFX(std::string_view layer) const;
+    // A random clip of the in-match music under that key; none for an unknown key or missing sounds.
+    std::shared_ptr<engine::AudioClip> GetIngameMusic(int key) const;
     Item* GetItem(std::string_view name) const;
     std::string ToString() const { return {}; }
     // Downloads remotePath + filename into localPath + filename (a routine). Only a plain file name
@@ -119,5 +121,7 @@ public:
     engine::Routine CopyGamedata(std::string remotePath, std::string localPath, std::string filename);
 
 private:
+    static Korvane::UI::Inventory::RandomAudioClip LoadClips(const std::vector<std::string>& names);
     mutable std::map<std::string, Korvane::UI::Inventory::RandomAudioClip, std::less<>> m_clipCache;
+    mutable std::map<int, Korvane::UI::Inventory::RandomAudioClip> m_musicCache;
 };

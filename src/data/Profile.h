@@ -129,6 +129,9 @@ public:
     void AddChatPack(bool save, const std::vector<int32_t>& indexes);
     bool HasChatPack(int32_t index) const;
 
+    // A cue slot of the profile; the equipped cue is the player data's, not this.
+    CueData Cue;
+
     // The older owned-cue list (ownership proper is in the player tables).
     void AddCue(bool save, const std::vector<CueData>& cues);
     void RemoveCue(int32_t index);

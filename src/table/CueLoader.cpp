@@ -102,10 +102,7 @@ void CueLoader::SetCueProperties(const CueData* data, bool hasCharges) {
     if (c->CuePower <= 0.0f) c->CuePower = 0.21f; // as the controller's own load: never a zero stroke
     ApplyLook(*data);
     if (CueFXPool* pool = fxPool.Get()) pool->ActivateFX(data->ID);
-    if (cueAudioFX && Consts::gameDB) {
-        const CueModel* model = Consts::gameDB->GetCueModel(data->ID);
-        cueAudioFX->clip = model && !model->sound.empty() ? Consts::gameDB->GetAudioFX(model->sound) : nullptr;
-    }
+    if (cueAudioFX && Consts::gameDB) cueAudioFX->clip = data->ShotAudio();
     if (Plimber::DebugU::enabled())
         engine::Log::Warning(data->ID + " (" + std::to_string(data->Index) + ") cue setup: p:" +
                              Plimber::Internal::TextForm(c->CuePower) + " a:" + Plimber::Internal::TextForm(c->CueAim) +
@@ -121,7 +118,7 @@ void CueLoader::CreateStrokeEffects(engine::Transform* anchor, bool myTurn, int 
         if (quality <= 0) return;
         if (!myTurn) striker = db->FindCue(m_otherCueID);
     }
-    const CueModel* model = striker ? db->GetCueModel(striker->ID) : nullptr;
+    const CueModel* model = striker ? striker->Model() : nullptr;
     if (!model) return;
     const auto& templates = engine::Templates::Get();
     const engine::Vec3 at = anchor->position();
@@ -144,7 +141,7 @@ void CueLoader::SetCue(const CueData& data) {
 
 void CueLoader::ApplyLook(const CueData& data) {
     CueStick::Look look = CueStick::LookFor(data.Rarity, data.Index);
-    if (const CueModel* model = Consts::gameDB ? Consts::gameDB->GetCueModel(data.ID) : nullptr) {
+    if (const CueModel* model = data.Model()) {
         look.shaft = model->shaftColor;
         look.butt = model->buttColor;
         look.ring = model->ringColor;
