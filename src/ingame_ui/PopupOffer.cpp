@@ -17,6 +17,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/Text.h"
 #include "foundation/uikit/InternetChecker.h"
+#include "ingame_ui/CueModelView.h"
 #include "ingame_ui/PopupFrame.h"
 #include "ingame_ui/PopupSystem.h"
 #include "ingame_ui/PostMatchFlow.h"
@@ -187,6 +188,7 @@ void PopupOffer::RefreshUI() {
     Write(chalkQuantity, loc.Get("CHALK-BLUE") + " x{0}", std::to_string(m_shop.ChalkQuantity));
     Write(ghostQuantity, loc.Get("POWERUP-GHOST") + " x{0}", std::to_string(m_shop.GhostQuantity));
     if (cueName) cueName->text = m_cue ? m_cue->LocalizedName() : "";
+    if (cueModel) CueModelView::Show(*cueModel, m_cue);
     if (cueLevel) {
         const int power =
             m_cue ? static_cast<int>(std::ceil(m_cue->Stats.StatOnLevel(m_cue->DefaultLevel - 1).power * 0.5f)) : 0;
@@ -266,6 +268,10 @@ void PopupOffer::BuildPanel() {
     ghostQuantity = &Line(body, "Ghost", 150.0f, 28.0f, engine::Color::White());
     undoQuantity = &Line(body, "Undo", 190.0f, 28.0f, engine::Color::White());
     cueName = &Line(body, "CueName", 230.0f, 18.0f, F::SECONDARY_TEXT);
+    // Left of the buy button, in the button row's band below the body.
+    auto& slot = F::Place(body, "CueModel", engine::Vec2(0.0f), engine::Vec2(0.0f, -(F::MARGIN + F::BUTTON_HEIGHT)),
+                          engine::Vec2(440.0f, F::BUTTON_HEIGHT));
+    cueModel = &CueModelView::Attach(slot.gameObject());
     engine::ui::Text* caption = nullptr;
     engine::ui::Button& buy =
         F::MakeButton(frame.buttonsRow->transform(), "Buy", F::ButtonStyle::Primary, &caption, 260.0f);

@@ -13,6 +13,7 @@ namespace Korvane::UI::Popup {
 class PopupSystem;
 }
 class CueData;
+class UI3DMesh;
 
 // The bundle offer panel of the popup view, and the rule of when a bundle may be offered: online,
 // not obtained yet, its first career stage reached, not expired, and enough matches since it last
@@ -41,6 +42,8 @@ public:
     engine::ui::Text *gloveQuantity = nullptr, *undoQuantity = nullptr, *chalkQuantity = nullptr,
                      *ghostQuantity = nullptr;
     engine::ui::Text *cueName = nullptr, *cueLevel = nullptr;
+    // The bundle's cue in 3D, in the "CueModel" slot beside the buy button; hidden without a cue.
+    UI3DMesh* cueModel = nullptr;
 
     // Builds the panel inside the view's offer panel and binds it to the view and the post-match flow.
     static PopupOffer* Attach(Korvane::UI::Popup::PopupSystem& view);

@@ -1,5 +1,9 @@
 #include "table/CueStick.h"
 
+#include "boot/Consts.h"
+#include "data/CueData.h"
+#include "data/CueModel.h"
+#include "data/GameDataBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
@@ -62,6 +66,16 @@ CueStick::Look CueStick::LookFor(std::string_view rarity, int index) {
                                                  Color(0.75f, 0.75f, 0.80f, 1.0f), Color(0.25f, 0.55f, 0.85f, 1.0f)};
     const int n = static_cast<int>(accents.size());
     look.ring = accents[static_cast<size_t>(((index % n) + n) % n)];
+    return look;
+}
+
+CueStick::Look CueStick::LookOf(const CueData& cue) {
+    Look look = LookFor(cue.Rarity, cue.Index);
+    if (const CueModel* model = Consts::gameDB ? Consts::gameDB->GetCueModel(cue.ID) : nullptr) {
+        look.shaft = model->shaftColor;
+        look.butt = model->buttColor;
+        look.ring = model->ringColor;
+    }
     return look;
 }
 

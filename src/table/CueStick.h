@@ -8,6 +8,7 @@ namespace engine {
 class GameObject;
 class Transform;
 } // namespace engine
+class CueData;
 
 // The cue drawn on the table, built from cylinders: tip, ferrule, shaft, joint ring and butt. Its
 // tip sits at the parent's origin and it runs back along -Z, the butt raised a little.
@@ -26,6 +27,8 @@ public:
 
     // The colours of a catalogue cue: its rarity picks the butt's wood, its index the accent.
     static Look LookFor(std::string_view rarity, int index);
+    // The same with the shaft, butt and ring of the cue's catalogue model, where it has one.
+    static Look LookOf(const CueData& cue);
     // Makes "CueStick" under `parent` and returns it.
     static engine::GameObject* Build(engine::Transform* parent, const Look& look);
     // Paints a built cue anew; false when it already wore that look.
