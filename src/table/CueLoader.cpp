@@ -140,14 +140,8 @@ void CueLoader::SetCue(const CueData& data) {
 }
 
 void CueLoader::ApplyLook(const CueData& data) {
-    CueStick::Look look = CueStick::LookFor(data.Rarity, data.Index);
-    if (const CueModel* model = data.Model()) {
-        look.shaft = model->shaftColor;
-        look.butt = model->buttColor;
-        look.ring = model->ringColor;
-    }
-    m_look = look;
-    if (cueStick) CueStick::Recolour(*cueStick, look);
+    m_look = CueStick::LookOf(data);
+    if (cueStick) CueStick::Recolour(*cueStick, m_look);
 }
 
 void CueLoader::OnEquipedCueChange() {

@@ -1,9 +1,7 @@
 #include "table/CueStick.h"
 
-#include "boot/Consts.h"
 #include "data/CueData.h"
 #include "data/CueModel.h"
-#include "data/GameDataBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
@@ -71,7 +69,7 @@ CueStick::Look CueStick::LookFor(std::string_view rarity, int index) {
 
 CueStick::Look CueStick::LookOf(const CueData& cue) {
     Look look = LookFor(cue.Rarity, cue.Index);
-    if (const CueModel* model = Consts::gameDB ? Consts::gameDB->GetCueModel(cue.ID) : nullptr) {
+    if (const CueModel* model = cue.Model()) {
         look.shaft = model->shaftColor;
         look.butt = model->buttColor;
         look.ring = model->ringColor;
