@@ -107,6 +107,8 @@ std::vector<BallSpot> Spots(const json& value, const std::string& path, const Be
         spots.push_back({id, Number(at[0], where + "[0]", -bed.x, bed.x), Number(at[1], where + "[1]", -bed.z, bed.z)});
     }
     std::sort(spots.begin(), spots.end(), [](const BallSpot& a, const BallSpot& b) { return a.id < b.id; });
+    for (size_t i = 1; i < spots.size(); ++i)
+        if (spots[i].id == spots[i - 1].id) Bad(path, "names ball " + std::to_string(spots[i].id) + " twice");
     return spots;
 }
 
@@ -183,8 +185,8 @@ RecordedShot Shot(const json& root, bool outcomesRequired) {
             const BallSpot &a = shot.balls[i], &b = shot.balls[j];
             const float r = scenes::TableConfig::Shipped().ballRadius;
             if (std::hypot(a.x - b.x, a.z - b.z) < 2.0f * r - 1e-3f)
-                Bad("layout.balls", "puts balls " + std::to_string(a.id) + " and " + std::to_string(b.id) +
-                                        " inside each other");
+                Bad("layout.balls",
+                    "puts balls " + std::to_string(a.id) + " and " + std::to_string(b.id) + " inside each other");
         }
 
     const json& strokes = Field(root, "strokes", "");

@@ -111,9 +111,7 @@ ShotOutcome ShotReplay::Observe() const {
     out.result = !decided ? "playing" : t.referee->IsWinner ? "won" : "lost";
     out.foul = (t.cue->fsm && t.cue->fsm->moveInTable()) || out.result == "lost";
     out.turn = t.holder->IsMyQueue ? "player" : "opponent";
-    out.group = t.referee->TableIsOpened                           ? "open"
-                : t.referee->GetBallType() == BallType::Solid ? "solid"
-                                                                   : "stripe";
+    out.group = t.referee->TableIsOpened ? "open" : t.referee->GetBallType() == BallType::Solid ? "solid" : "stripe";
     for (const BallController* ball : t.cue->startBallControllers) {
         if (!ball || !ball->gameObject().activeSelf() || ball->BallIsOut) continue;
         const Vec3 p = ball->transform().position();

@@ -1,7 +1,7 @@
 // Every file in tests/data/shots is played on the real match table and must end as it was recorded.
 // POOL_RECORD_SHOTS=1 plays them and writes what it saw back into the files instead (review the diff).
-#include "ShotFile.h"
 #include "ShotReplay.h"
+#include "ShotFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -127,6 +127,8 @@ TEST(RecordedShotFiles, MalformedFilesAreRefusedWithAMessageNamingTheFault) {
         {"no cue ball", ShotText(R"({"balls": {"3": [0, 0]}})", kStroke), "must place the cue ball"},
         {"a ball number past 15", ShotText(R"({"balls": {"0": [-5, 0], "16": [0, 0]}})", kStroke),
          "\"layout.balls.16\" is not a ball number"},
+        {"a ball named twice", ShotText(R"({"balls": {"0": [-5, 0], "3": [0, 0], "03": [3, 0]}})", kStroke),
+         "\"layout.balls\" names ball 3 twice"},
         {"a ball name", ShotText(R"({"balls": {"0": [-5, 0], "three": [0, 0]}})", kStroke), "is not a ball number"},
         {"a ball off the bed", ShotText(R"({"balls": {"0": [-5, 0], "3": [40, 0]}})", kStroke),
          "\"layout.balls.3[0]\" must lie in"},
@@ -140,19 +142,19 @@ TEST(RecordedShotFiles, MalformedFilesAreRefusedWithAMessageNamingTheFault) {
          "\"strokes[0].power\" must lie in"},
         {"a power as text", ShotText(kLayout, R"({"aim": [1, 0], "power": "hard", )" + kExpect + "}"),
          "\"strokes[0].power\" must be a number"},
-        {"a tip off the ball", ShotText(kLayout, R"({"aim": [1, 0], "power": 0.3, "tip": [0.9, 0.9], )" + kExpect + "}"),
+        {"a tip off the ball",
+         ShotText(kLayout, R"({"aim": [1, 0], "power": 0.3, "tip": [0.9, 0.9], )" + kExpect + "}"),
          "\"strokes[0].tip\" must lie inside the unit circle"},
         {"a stroke never recorded", ShotText(kLayout, R"({"aim": [1, 0], "power": 0.3})"), "POOL_RECORD_SHOTS=1"},
         {"a pot in pocket 7",
          ShotText(kLayout, R"({"aim": [1, 0], "power": 0.3, "expect": {"first": 3, "pots": [{"ball": 3, "pocket": 7}],
             "foul": false, "turn": "player", "result": "playing", "group": "solid", "balls": {}}})"),
          "\"strokes[0].expect.pots[0].pocket\" must lie in [1, 6]"},
-        {"an unknown turn",
-         ShotText(kLayout, R"({"aim": [1, 0], "power": 0.3, "expect": {"first": null, "pots": [],
+        {"an unknown turn", ShotText(kLayout, R"({"aim": [1, 0], "power": 0.3, "expect": {"first": null, "pots": [],
             "foul": false, "turn": "nobody", "result": "playing", "group": "open", "balls": {}}})"),
          "\"strokes[0].expect.turn\" must be one of player, opponent"},
-        {"a blocked pocket 0", R"({"rule": "Standard", "blockedPockets": [0], "layout": )" + kLayout +
-                                   R"(, "strokes": [)" + kStroke + "]}",
+        {"a blocked pocket 0",
+         R"({"rule": "Standard", "blockedPockets": [0], "layout": )" + kLayout + R"(, "strokes": [)" + kStroke + "]}",
          "\"blockedPockets[0]\" must lie in [1, 6]"},
     };
     for (const Case& c : cases) {
@@ -212,7 +214,10 @@ TEST(RecordedShotFiles, TheComparisonNamesEveryDifference) {
         {"the match lost", [](ShotOutcome& o) { o.result = "lost"; }, {"result: expected playing, saw lost"}},
         {"the table still open", [](ShotOutcome& o) { o.group = "open"; }, {"group: expected solid, saw open"}},
         {"a ball gone", [](ShotOutcome& o) { o.balls.pop_back(); }, {"ball 5: expected on the bed, but it is gone"}},
-        {"a ball left", [](ShotOutcome& o) { o.balls.push_back({7, 0.0f, 0.0f}); },
+        {"a ball left",
+         [](ShotOutcome& o) {
+             o.balls.push_back({7, 0.0f, 0.0f});
+         },
          {"ball 7: expected gone, but it rests on the bed"}},
     };
     for (const Case& c : cases) {
