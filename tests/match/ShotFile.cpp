@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -85,12 +86,13 @@ GameRule RuleNamed(const std::string& name) {
 // cushion or hanging in a pocket's mouth.
 struct Bed {
     float x = 0.0f, z = 0.0f;
-    Bed Grown(float by) const { return {x + by, z + by}; }
+    float ballRadius = 0.0f;
+    Bed Grown(float by) const { return {x + by, z + by, ballRadius}; }
 };
 
 Bed BedForCentres() {
     const scenes::TableConfig c = scenes::TableConfig::Shipped();
-    return {c.bedLength * 0.5f - c.ballRadius, c.bedWidth * 0.5f - c.ballRadius};
+    return {c.bedLength * 0.5f - c.ballRadius, c.bedWidth * 0.5f - c.ballRadius, c.ballRadius};
 }
 
 // {"0": [x, z], "3": [x, z], ...}: ids 0 to 15, each once, on the bed.
@@ -100,7 +102,8 @@ std::vector<BallSpot> Spots(const json& value, const std::string& path, const Be
     for (const auto& [key, at] : value.items()) {
         const std::string where = path + "." + key;
         int id = -1;
-        if (key.empty() || key.size() > 2 || !std::all_of(key.begin(), key.end(), ::isdigit) ||
+        if (key.empty() || key.size() > 2 ||
+            !std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) ||
             (id = std::stoi(key)) > 15)
             Bad(where, "is not a ball number from 0 to 15");
         if (!at.is_array() || at.size() != 2) Bad(where, "must be a pair of numbers");
@@ -183,8 +186,7 @@ RecordedShot Shot(const json& root, bool outcomesRequired) {
     for (size_t i = 0; i < shot.balls.size(); ++i)
         for (size_t j = i + 1; j < shot.balls.size(); ++j) {
             const BallSpot &a = shot.balls[i], &b = shot.balls[j];
-            const float r = scenes::TableConfig::Shipped().ballRadius;
-            if (std::hypot(a.x - b.x, a.z - b.z) < 2.0f * r - 1e-3f)
+            if (std::hypot(a.x - b.x, a.z - b.z) < 2.0f * bed.ballRadius - 1e-3f)
                 Bad("layout.balls",
                     "puts balls " + std::to_string(a.id) + " and " + std::to_string(b.id) + " inside each other");
         }
