@@ -1,0 +1,169 @@
+#include "match/SearchPlayer.h"
+#include "menus/MenuFlowFixture.h"
+
+#include "boot/MenuControllerGenerator.h"
+#include "data/Currency.h"
+#include "data/Profile.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "ingame_ui/CurrencyGUI.h"
+#include "menus/SettingsUI.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
+#include "ingame_ui/PopupButtonCurrency.h"
+#include "ingame_ui/PopupSystem.h"
+#include "match/GameManager.h"
+#include "match/ServerController.h"
+#include "support/ScreenPixels.h"
+#include "table/CueController.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using Korvane::UI::Popup::PopupSystem;
+
+// A player's whole road from a fresh data folder, through the real pointer path on the window of
+// the offscreen driver, on the harness's manual clock and a seeded shared source.
+class CareerEndToEnd : public menustest::MenuFlow {
+protected:
+    void SetUp() override {
+        MenuFlow::SetUp();
+        engine::Random::Shared().InitState(20261227);
+        auto& render = h.engine().Service<engine::RenderSystem>();
+        m_window = render.OpenWindow("e2e", 1280, 720, false);
+        if (!m_window) return;
+        render.presentFrames = false;
+        render.drawFrames = false;
+    }
+
+    // What the window shows now, kept under the build's artifacts for a look.
+    void Snap(const std::string& name) {
+        if (!m_window) return;
+        auto& render = h.engine().Service<engine::RenderSystem>();
+        render.drawFrames = true;
+        h.StepFrames(1);
+        render.drawFrames = false;
+        testsupport::ScreenPixels px;
+        if (!render.ReadPixels(px.rgba)) return;
+        engine::ScreenCapture::SavePng(testsupport::ArtifactsDir() + "/e2e_" + std::to_string(++m_snaps) + "_" + name +
+                                           ".png",
+                                       1280, 720, px.rgba);
+    }
+
+    // Plays the match on the table to its end: the computer's search plays the player's side, and
+    // an offer to take a foul back is taken when it is free.
+    bool PlayToTheEnd(int seed, double maxSeconds = 1500.0) {
+        auto* referee = h.engine().FindObjectOfType<GameManager>();
+        auto* cue = h.engine().FindObjectOfType<CueController>();
+        ServerController* holder = ServerController::instance();
+        if (!referee || !cue || !holder) return false;
+        matchtest::SearchPlayer player(h.engine(), *cue, *referee, seed);
+        const double until = engine::Time::Get().time + maxSeconds;
+        while (engine::Time::Get().time < until) {
+            bool offer = false;
+            const bool stopped = h.RunUntil(
+                [&] {
+                    if (referee->IsGameFinished || holder->menuButtonsIsActive) return true;
+                    if (PopupSystem::IsVisible()) return offer = true;
+                    auto* controller = MenuControllerGenerator::controller();
+                    if (!holder->IsMyQueue || !cue->enabled() || !cue->allIsSleeping || cue->EndOfShotRunning() ||
+                        referee->GamePaused || !controller || !controller->canControlCue())
+                        return false;
+                    if (player.Step()) ++m_strokes;
+                    return false;
+                },
+                until - engine::Time::Get().time, 0.02);
+            if (!stopped) return false;
+            if (!offer) return true;
+            h.StepFrames(30);
+            Snap("offer");
+            auto* popup = PopupSystem::Instance();
+            if (!popup || !popup->betButton || !popup->betButton->gameObject().activeInHierarchy()) return false;
+            Tap(&popup->betButton->gameObject());
+            if (!RunUntil([] { return !PopupSystem::IsVisible(); }, 10.0)) return false;
+        }
+        return false;
+    }
+
+    static bool MenuReady() {
+        return MainMenuGUI2::hasInstance() && MainMenuGUI2::instance()->canPerformUIAction() &&
+               MainMenuGUI2::instance()->state() == MenuStates::MainMenu;
+    }
+    std::string GoldShown() {
+        auto* bar = h.engine().FindObjectOfType<CurrencyGUI>();
+        return bar && !bar->m_currencyLabels.empty() ? bar->m_currencyLabels[0]->text : std::string("no counter");
+    }
+    // A tap at a share of a widget's width, on its middle line.
+    void TapAt(engine::GameObject& widget, float share) {
+        auto& rt = engine::ui::RectTransform::Of(widget);
+        const engine::Vec2 size = rt.rect().size();
+        const engine::Vec2 at =
+            (rt.CanvasCenter() + engine::Vec2((share - 0.5f) * size.x, 0.0f)) * rt.canvas()->scaleFactor();
+        script().Press(at).NextFrame().Release().NextFrame();
+        while (!script().empty())
+            h.StepFrames(1);
+        h.StepFrames(1);
+    }
+
+    int m_strokes = 0;
+    bool m_window = false;
+    int m_snaps = 0;
+};
+
+TEST_F(CareerEndToEnd, AFreshPlayerFromTheTutorialThroughTheCareerToARestartKeepsEverything) {
+    // First start: the tutorial match, won.
+    ASSERT_TRUE(BootToFirstScene());
+    ASSERT_TRUE(InTheTutorial());
+    Profile& profile = Profile::instance();
+    const int startGold = profile.GetCurrency(Currency::Gold);
+    h.StepFrames(30);
+    Snap("tutorial");
+    ASSERT_TRUE(PlayToTheEnd(1)) << m_strokes << " strokes";
+    auto* referee = h.engine().FindObjectOfType<GameManager>();
+    ASSERT_NE(referee, nullptr);
+    EXPECT_TRUE(referee->IsWinner);
+    const int tutorialReward = ServerController::instance()->goldReward;
+    EXPECT_GT(tutorialReward, 0);
+    EXPECT_EQ(profile.GetCurrency(Currency::Gold), startGold + tutorialReward);
+
+    // Its result: Menu goes to the menu, where the counter shows the reward.
+    h.StepFrames(60);
+    Snap("tutorial_end");
+    auto* popup = PopupSystem::Instance();
+    ASSERT_TRUE(popup && popup->closeButton && popup->closeButton->gameObject().activeInHierarchy());
+    Tap(&popup->closeButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return AtRestInTheMenu() && MenuReady(); }, 30.0));
+    h.StepFrames(90);
+    Snap("menu");
+    EXPECT_EQ(GoldShown(), std::to_string(profile.GetCurrency(Currency::Gold)));
+
+    // Settings: the effects volume set by a tap on its slider's first quarter.
+    Tap(Widget("SettingsButton"));
+    auto* settings = h.engine().FindObjectOfType<Korvane::UI::SettingsUI>();
+    ASSERT_NE(settings, nullptr);
+    TapAt(settings->effectVolume->gameObject(), 0.25f);
+    const float effects = settings->effectVolume->value();
+    EXPECT_NEAR(effects, 0.25f, 0.06f);
+    Snap("settings");
+    Tap(Widget("Close", Shown()));
+    const int gold = profile.GetCurrency(Currency::Gold);
+
+    // Quit, and start again on the same data folder: the menu at once, everything as it was.
+    Shutdown();
+    Consts::EffectVolume = 1.0f;
+    ASSERT_TRUE(BootToFirstScene());
+    EXPECT_FALSE(InTheTutorial()) << "the tutorial plays once";
+    ASSERT_TRUE(RunUntil([&] { return AtRestInTheMenu() && MenuReady(); }, 30.0));
+    h.StepFrames(90);
+    Snap("menu_after_restart");
+    Profile& again = Profile::instance();
+    EXPECT_EQ(again.GetCurrency(Currency::Gold), gold);
+    EXPECT_EQ(GoldShown(), std::to_string(gold));
+    EXPECT_NEAR(Consts::EffectVolume, effects, 1e-4f);
+}
+
+} // namespace
