@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Localization.h"
+#include "menus/GameSounds.h"
 #include "menus/SettingsUI.h"
 
 #include <algorithm>
@@ -31,13 +32,14 @@ engine::AudioMixer* SettingsListener::Mixer() const {
 void SettingsListener::ExposeGroups() {
     engine::AudioMixer* m = Mixer();
     if (!m) return;
-    // The engine's mixer starts with Master and Music; the interface and effects groups are the game's.
-    for (const char* group : {"UI", "Effect", "Music"})
+    // The engine's mixer has Master, Music and the effects' "SFX", where every effect plays by
+    // default; only the interface group is the game's own.
+    for (const char* group : {GameSounds::UI_GROUP, GameSounds::EFFECT_GROUP, GameSounds::MUSIC_GROUP})
         if (!m->HasGroup(group)) m->AddGroup(group);
     m->ExposeVolume(masterVolumeKey, "Master");
-    m->ExposeVolume(uiVolumeKey, "UI");
-    m->ExposeVolume(effectVolumeKey, "Effect");
-    m->ExposeVolume(musicVolumeKey, "Music");
+    m->ExposeVolume(uiVolumeKey, GameSounds::UI_GROUP);
+    m->ExposeVolume(effectVolumeKey, GameSounds::EFFECT_GROUP);
+    m->ExposeVolume(musicVolumeKey, GameSounds::MUSIC_GROUP);
 }
 
 void SettingsListener::Awake() {

@@ -11,10 +11,15 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "foundation/uikit/BackManager.h"
+#include "ingame_ui/ChalkPickerView.h"
 #include "ingame_ui/FreeBoosterAd.h"
+#include "ingame_ui/InGameGuiController.h"
 #include "ingame_ui/MatchHud.h"
 #include "ingame_ui/PopupStartUp.h"
+#include "ingame_ui/PostMatchGUI.h"
+#include "match/ChalkController.h"
 #include "match/MatchScene.h"
+#include "menus/GameSounds.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/BallTextures.h"
 #include "scenes/TableBuilder.h"
@@ -157,8 +162,13 @@ void GameScene::BuildHud(CueController& cue, GameManager* referee) {
     for (int id = 0; id < BallTemplates::COUNT; ++id)
         hud.ballColors.push_back(BallTextures::BallColor(id));
     hud.findPowerControl = [] { return engine::Engine::Current().Find("CueForce"); };
-    MatchHud::Build(hud);
+    InGameGuiController* gui = MatchHud::Build(hud);
     if (referee) Korvane::UI::Popup::FreeBoosterAd::Build(*referee);
+    if (gui) GameSounds::AddMatchSounds(gui->gameObject());
+    if (auto* picker = engine::Engine::Current().FindObjectOfType<Korvane::Core::ChalkController>(true))
+        ChalkPickerView::Build(*picker);
+    // The older results screen waits in the scene for widgets that call it; the live end is the post-match flow's.
+    PostMatchGUI::Build();
 }
 
 } // namespace scenes

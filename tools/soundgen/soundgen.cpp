@@ -68,6 +68,20 @@ std::vector<float> Click() {
     return s;
 }
 
+// Soft bell notes one after the other: the menu's and the result's little tunes.
+std::vector<float> Notes(const std::vector<float>& pitches, float step, float ring) {
+    auto s = Samples(step * static_cast<float>(pitches.size()) + ring);
+    for (size_t k = 0; k < pitches.size(); ++k) {
+        const size_t start = static_cast<size_t>(step * static_cast<float>(k) * RATE);
+        for (size_t i = start; i < s.size(); ++i) {
+            const float t = static_cast<float>(i - start) / RATE;
+            const float env = std::min(1.0f, t * 200.0f) * std::exp(-t * 4.0f / ring);
+            s[i] += (std::sin(2 * PI * pitches[k] * t) + 0.3f * std::sin(4 * PI * pitches[k] * t)) * env;
+        }
+    }
+    return s;
+}
+
 bool Write(const std::filesystem::path& path, std::vector<float> s) {
     float peak = 1e-6f;
     for (float v : s)
@@ -117,6 +131,10 @@ int main(int argc, char** argv) {
         {"Cushion", Knock(0.3f, {140.0f, 260.0f}, 14.0f, 0.4f, 90.0f)},
         {"Pocket", Pocket()},
         {"Click", Click()},
+        {"Open", Notes({523.3f, 659.3f, 784.0f}, 0.09f, 0.35f)},
+        {"Win", Notes({523.3f, 659.3f, 784.0f, 1046.5f}, 0.12f, 0.6f)},
+        {"Loss", Notes({392.0f, 329.6f, 261.6f}, 0.18f, 0.5f)},
+        {"Booster", Notes({1318.5f, 1760.0f}, 0.05f, 0.25f)},
     };
     for (const auto& s : sounds) {
         if (!Write(dir / (std::string(s.name) + ".wav"), s.samples)) {
