@@ -82,7 +82,7 @@ ui::RectTransform* SubPanel(const std::string& name, ui::Canvas& canvas, const s
 }
 
 ui::Slider* MakeSlider(engine::Component& parent, Vec2 position, const std::string& caption) {
-    Caption("Caption", parent, Vec2(0.5f, 1.0f), position + Vec2(0.0f, 26.0f), Vec2(440.0f, 28.0f), caption, 18.0f,
+    Caption("Caption", parent, Vec2(0.5f, 1.0f), position + Vec2(0.0f, 36.0f), Vec2(440.0f, 28.0f), caption, 18.0f,
             ServiceUi::SECONDARY_TEXT);
     auto* track = ServiceUi::MakeImage("Slider", parent, Vec2(0.5f, 1.0f), position - Vec2(0.0f, 12.0f),
                                        Vec2(440.0f, 16.0f), ServiceUi::BORDER, "UI/Rounded");
