@@ -19,16 +19,22 @@
 #include <memory>
 
 void InGameServerController::Awake() {
-    const auto* menu = MenuControllerGenerator::controller();
-    if (!ServerController::instance() || (menu && menu->playWithAI)) {
+    if (!ServerController::InOnlineMatch()) {
         engine::Destroy(static_cast<engine::Component*>(this));
         return;
     }
     InitSinglenton(false);
+    // Each online match starts without word from the opponent.
+    opponentConnected(false);
 }
 
 void InGameServerController::Start() {
     otherDisconnected = false;
+}
+
+void InGameServerController::opponentConnected(bool value) {
+    m_opponentConnected = value;
+    if (ServerController* holder = ServerController::instance()) holder->opponentConnected = value;
 }
 
 void InGameServerController::StartMessagesFrequencyCheck() {
@@ -50,8 +56,7 @@ void InGameServerController::StopMessagesFrequencyCheck() {
 void InGameServerController::ReceivedMessage() {
     messagesDelay = MESSAGES_TIMEOUT;
     ServerController* holder = ServerController::instance();
-    if (holder && holder->IsMyQueue)
-        holder->SendRPCToNetworkPlayer("SendResponseRequest", holder->otherNetworkPlayer, {});
+    if (holder && holder->IsMyQueue) holder->RelayToPlayer("SendResponseRequest", holder->otherNetworkPlayer, {});
 }
 
 engine::Routine InGameServerController::CheckMessagesFrequency() {
@@ -89,7 +94,7 @@ engine::Routine InGameServerController::WaitAndSendReconnectData() {
     engine::Log::Warning("[InGameServerController] SEND RECONNECT DATA");
     ServerController* holder = ServerController::instance();
     if (!holder) co_return;
-    holder->SendRPCToNetworkPlayer("SendMatchDetails", holder->otherNetworkPlayer, {holder->roomId()});
+    holder->RelayToPlayer("SendMatchDetails", holder->otherNetworkPlayer, {holder->roomId()});
     auto nameArrived = std::make_shared<bool>(false);
     holder->onReceivedName.Add([nameArrived] { *nameArrived = true; }, nameArrived.get());
     const double deadline = engine::Time::Get().realtimeSinceStartup + RECONNECT_TIMEOUT;
@@ -134,8 +139,8 @@ engine::Routine InGameServerController::WaitAndSendReconnectData() {
         !myTurn, !holder->isFirstPlayer, referee->isFirstShot, cue->isFirstTime, referee->TableIsOpened, moveInTable,
         MatchStatusJson::OtherSideGroup(static_cast<int>(referee->ballType)), potted, positions);
     const std::string text = record.ToJson();
-    holder->SendRPCToNetworkPlayer("SendMatchStatus", holder->otherNetworkPlayer, {text});
-    holder->SendRPCToNetworkPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
+    holder->RelayToPlayer("SendMatchStatus", holder->otherNetworkPlayer, {text});
+    holder->RelayToPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
     fromCrash = false;
     engine::Log::Info("[InGameServerController] InGameServerController: SendingMatchStatus:\n" + text);
 }

@@ -22,9 +22,10 @@ public:
     void otherForfeit(bool value) { m_otherForfeit = value; }
     bool quiting() const { return m_quiting; }
     void quiting(bool value) { m_quiting = value; }
-    // No transport tracks the opponent's presence in this build.
-    bool opponentConnected() const { return false; }
-    void opponentConnected(bool) {}
+    // Whether the opponent answers. Only a transport's messages set it, so without one it stays
+    // false; the holder's flag follows it.
+    bool opponentConnected() const { return m_opponentConnected; }
+    void opponentConnected(bool value);
 
     void Awake() override;
     void Start() override;
@@ -42,5 +43,6 @@ private:
 
     bool m_otherForfeit = false;
     bool m_quiting = false;
+    bool m_opponentConnected = false;
     engine::RoutineHandle m_check;
 };

@@ -23,7 +23,7 @@ public:
     // A transport would override these.
     virtual void SendRPCToServer(const std::string& message, const RpcArguments& args);
     virtual void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args);
-    void SetCoinsToPlayer(int networkPlayer, int coins);
+    virtual void SetCoinsToPlayer(int networkPlayer, int coins);
     void ShowGUI() {}
     void ShowServerGUI() {}
 };

@@ -17,8 +17,10 @@
 #include "match/ChalkController.h"
 #include "match/ChatButton.h"
 #include "match/ChatGUIController.h"
+#include "match/ConectionStateController.h"
 #include "match/GameManager.h"
 #include "match/GhostController.h"
+#include "match/InGameServerController.h"
 #include "match/MagicGloveControler.h"
 #include "match/MatchStrokeEquipment.h"
 #include "match/MatchTutorial.h"
@@ -51,6 +53,12 @@ void MatchScene::AttachCue(GameManager* referee, CueController& cue) {
         if (engine::IsAlive(hole)) hole->cueController = &cue;
     AddBoosters(*referee, cue);
     AddChat();
+    // The online watchdog and connection state; both remove themselves against the computer.
+    engine::GameObject::Create("InGameServerController")->AddComponent<InGameServerController>();
+    engine::GameObject* connection = engine::GameObject::Create("ConectionStateController");
+    connection->SetActive(false);
+    connection->AddComponent<ConectionStateController>()->m_cue = &cue;
+    connection->SetActive(true);
     const auto* menu = MenuControllerGenerator::controller();
     if (menu && menu->tutorial) Korvane::Core::MatchTutorial::Build(*referee, cue);
 }

@@ -24,6 +24,11 @@ LogicAI* ServerController::logicAI() {
     return LogicAI::logicAI();
 }
 
+bool ServerController::InOnlineMatch() {
+    const auto* menu = MenuControllerGenerator::controller();
+    return instance() && !(menu && menu->playWithAI);
+}
+
 void ServerController::Awake() {
     if (!masterServerGUI) masterServerGUI = GetComponent<MasterServerGUI>();
     if (!serverMessenger) serverMessenger = GetComponent<ServerMessenger>();
@@ -54,7 +59,7 @@ void ServerController::ResetLocaPlayerStatus() {
 }
 
 void ServerController::OnChanghAllIsSleeping(int otherPlayer) {
-    SendRPCToNetworkPlayer("OnChanghAllIsSleeping", otherPlayer, {});
+    RelayToPlayer("OnChanghAllIsSleeping", otherPlayer, {});
 }
 
 void ServerController::SendRPCToServer(const std::string& message, const RpcArguments& args) {
@@ -65,28 +70,35 @@ void ServerController::SendRPCToNetworkPlayer(const std::string& message, int pl
     if (masterServerGUI) masterServerGUI->SendRPCToNetworkPlayer(message, player, args);
 }
 
+void ServerController::RelayToPlayer(const std::string& message, int otherPlayer, const RpcArguments& args) {
+    SendRPCToNetworkPlayer(message + "Client", otherPlayer, args);
+}
+
 // The peer lines the key frame up with its own replay clock.
 void ServerController::ForceSetBallMove(int otherPlayer, int id, const engine::Vec3& position,
                                         const engine::Vec3& velocity, const engine::Vec3& angularVelocity) {
-    CueController* cue = serverMessenger ? serverMessenger->cueController.Get() : nullptr;
-    SendRPCToNetworkPlayer("ForceSetBallMove", otherPlayer,
-                           {id, position, velocity, angularVelocity, cue ? cue->KeyFrameCount() : 0});
+    RelayToPlayer("ForceSetBallMove", otherPlayer, {id, position, velocity, angularVelocity, RelayKeyFrame()});
+}
+
+int ServerController::RelayKeyFrame() const {
+    const CueController* cue = serverMessenger ? serverMessenger->cueController.Get() : nullptr;
+    return cue ? cue->KeyFrameCount() : 0;
 }
 
 void ServerController::OnShotCue(int otherPlayer) {
-    SendRPCToNetworkPlayer("OnShotCue", otherPlayer, {});
+    RelayToPlayer("OnShotCue", otherPlayer, {});
 }
 
 void ServerController::SetOnMoveBall(int otherPlayer, const engine::Vec3& position) {
-    SendRPCToNetworkPlayer("SetOnMoveBall", otherPlayer, {position});
+    RelayToPlayer("SetOnMoveBall", otherPlayer, {position});
 }
 
 void ServerController::ForceSetPosition(int otherPlayer, int id, const engine::Vec3& position) {
-    SendRPCToNetworkPlayer("ForceSetPosition", otherPlayer, {id, position});
+    RelayToPlayer("ForceSetPosition", otherPlayer, {id, position});
 }
 
 void ServerController::OnUnselectBall(int otherPlayer) {
-    SendRPCToNetworkPlayer("OnUnselectBall", otherPlayer, {});
+    RelayToPlayer("OnUnselectBall", otherPlayer, {});
 }
 
 void ServerController::StartMessagesFrequencyCheck() {

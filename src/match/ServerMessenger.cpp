@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Localization.h"
+#include "match/ChatGUIController.h"
 #include "match/GameManager.h"
 #include "match/InGameServerController.h"
 #include "match/MatchStatusJson.h"
@@ -96,7 +97,9 @@ void ServerMessenger::OnFindCueController() {
     RelayCuePoses(cueController.Get());
     ServerController* holder = ServerController::instance();
     if (!PlayWithAI()) {
-        if (holder) holder->SendRPCToNetworkPlayer("ReadyToPlay", holder->otherNetworkPlayer, {});
+        if (!holder) return;
+        if (holder->pairedTurn) holder->OnChangeQueueClient(*holder->pairedTurn);
+        holder->RelayToPlayer("ReadyToPlay", holder->otherNetworkPlayer, {});
         return;
     }
     OnReadyToPlay();
@@ -131,6 +134,24 @@ engine::Routine ServerMessenger::WaitAndEnabledCueController() {
 void ServerMessenger::ShotWithAI() {
     CueController* cue = SearchCue();
     if (LogicAI* ai = ServerController::logicAI(); ai && cue) ai->ShotCue(cue);
+}
+
+void ServerMessenger::ShowOtherMessage(const std::string& key) {
+    auto* chat = engine::Engine::Current().FindObjectOfType<Korvane::Core::ChatGUIController>();
+    if (!chat) {
+        engine::Log::Info("[ServerMessenger] no chat panel for the opponent's message");
+        return;
+    }
+    chat->ShowOtherMessage(engine::ui::Localization::Current().Get(key));
+}
+
+void ServerMessenger::SendSyncShotTime(int seconds) {
+    if (GameManager* referee = RefereeOf(cueController.Get())) referee->ShotCurrentTime = static_cast<float>(seconds);
+}
+
+void ServerMessenger::SendNoShoted(bool peerNotShoted) {
+    CueController* cue = cueController.Get();
+    if (!peerNotShoted && cue && cue->notShoted) cue->OnShotCue();
 }
 
 void ServerMessenger::SetMoveInTable() {
@@ -429,8 +450,8 @@ engine::Routine ServerMessenger::ApplyMatchStatus(std::string text) {
     engine::Log::Info("[ServerMessenger] ServerMessenger.CheckMatchStatus: finished");
     holder = ServerController::instance();
     if (!holder) co_return;
-    holder->SendRPCToNetworkPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
-    holder->SendRPCToNetworkPlayer("SendResponseRequest", holder->otherNetworkPlayer, {});
+    holder->RelayToPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
+    holder->RelayToPlayer("SendResponseRequest", holder->otherNetworkPlayer, {});
 
     cue = cueController.Get();
     if (!cue || !cue->enabled()) {
@@ -472,7 +493,7 @@ engine::Routine ServerMessenger::SendResumeData() {
     ServerController* holder = ServerController::instance();
     CueController* cue = cueController.Get();
     if (!holder || !cue) co_return;
-    holder->SendRPCToNetworkPlayer("SendNoShoted", holder->otherNetworkPlayer, {cue->notShoted});
+    holder->RelayToPlayer("SendNoShoted", holder->otherNetworkPlayer, {cue->notShoted});
     const double deadline = Now() + RECONNECT_TIMEOUT;
     for (;;) {
         cue = cueController.Get();
@@ -488,7 +509,7 @@ engine::Routine ServerMessenger::SendResumeData() {
     co_await engine::EndOfFrame{};
     holder = ServerController::instance();
     if (!holder) co_return;
-    holder->SendRPCToNetworkPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
+    holder->RelayToPlayer("OnChanghAllIsSleeping", holder->otherNetworkPlayer, {});
     // The list is copied: a frame passes between two balls.
     const std::vector<BallController*> balls =
         cueController ? cueController->BallsInPlay : std::vector<BallController*>{};
@@ -496,8 +517,8 @@ engine::Routine ServerMessenger::SendResumeData() {
         holder = ServerController::instance();
         if (!holder) co_return;
         if (engine::IsAlive(ball) && ball->rigidbody())
-            holder->SendRPCToNetworkPlayer("SetBallSleeping", holder->otherNetworkPlayer,
-                                           {ball->id, ball->rigidbody()->position()});
+            holder->RelayToPlayer("SetBallSleeping", holder->otherNetworkPlayer,
+                                  {ball->id, ball->rigidbody()->position()});
         co_await engine::NextFrame{};
     }
 }

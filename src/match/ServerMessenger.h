@@ -29,6 +29,11 @@ public:
     void ShotWithAI();
 
     // Received online messages.
+    // The opponent's quick-chat phrase, by key, shown in this side's language under its bar.
+    void ShowOtherMessage(const std::string& key);
+    void SendSyncShotTime(int seconds);
+    // The peer's word on whether it has shot yet, after a resume.
+    void SendNoShoted(bool peerNotShoted);
     void SetMoveInTable();
     void OnChanghAllIsSleeping();
     void OnWantToPlayAgain();

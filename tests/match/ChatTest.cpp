@@ -21,8 +21,14 @@ namespace {
 class SentMessages : public MasterServerGUI {
 public:
     std::vector<std::pair<std::string, RpcArguments>> sent;
+    std::vector<int> to;
     void SendRPCToServer(const std::string& message, const RpcArguments& args) override {
         sent.emplace_back(message, args);
+        to.push_back(-1);
+    }
+    void SendRPCToNetworkPlayer(const std::string& message, int player, const RpcArguments& args) override {
+        sent.emplace_back(message, args);
+        to.push_back(player);
     }
 };
 
@@ -90,7 +96,9 @@ TEST_F(Chat, APhraseShowsAsThePlayersMessageAndItsKeyGoesToTheOpponent) {
     EXPECT_EQ(chat->m_myMessageLabel->text, engine::ui::Localization::Current().Get("CHAT_HELLO"));
     ASSERT_EQ(transport->sent.size(), 1u);
     EXPECT_EQ(transport->sent[0].first, "ShowOtherMessageClient");
-    EXPECT_EQ(transport->sent[0].second, (RpcArguments{2, std::string("CHAT_HELLO")}));
+    // Straight to the opponent, who gets the key alone.
+    EXPECT_EQ(transport->to[0], 2);
+    EXPECT_EQ(transport->sent[0].second, (RpcArguments{std::string("CHAT_HELLO")}));
 
     // A second message two seconds later replaces the text; the first one's hide still closes it.
     h.StepFrames(100, 0.02);

@@ -277,7 +277,7 @@ TEST(ServerController, RelaysKeyFramesShotsAndCuePosesAndForwardsTheWatchdogsCal
     // The peer asks for a ball's state: answered with the key frame, unless the ball is being forced.
     KeyFrameClock(o.t)->keyFrameCount = 17;
     messenger->SetBallMoveRequest(3, 0.0);
-    const RecordingTransport::Sent* answer = transport->Last("ForceSetBallMove");
+    const RecordingTransport::Sent* answer = transport->Last("ForceSetBallMoveClient");
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->player, 2);
     ASSERT_EQ(answer->args.size(), 5u);
@@ -287,17 +287,18 @@ TEST(ServerController, RelaysKeyFramesShotsAndCuePosesAndForwardsTheWatchdogsCal
     transport->sent.clear();
     o.t.ball(3).InForceMove = true;
     messenger->SetBallMoveRequest(3, 0.0);
-    EXPECT_EQ(transport->Last("ForceSetBallMove"), nullptr);
+    EXPECT_EQ(transport->Last("ForceSetBallMoveClient"), nullptr);
 
     o.t.holder->OnShotCue(2);
     o.t.holder->SetOnMoveBall(2, Vec3(1.0f, R, 0.0f));
     o.t.holder->ForceSetPosition(2, 0, Vec3(1.0f, R, 0.5f));
     o.t.holder->OnUnselectBall(2);
-    for (const char* message : {"OnShotCue", "SetOnMoveBall", "ForceSetPosition", "OnUnselectBall"}) {
+    for (const char* message :
+         {"OnShotCueClient", "SetOnMoveBallClient", "ForceSetPositionClient", "OnUnselectBallClient"}) {
         ASSERT_NE(transport->Last(message), nullptr) << message;
         EXPECT_EQ(transport->Last(message)->player, 2) << message;
     }
-    EXPECT_EQ(std::get<int>(transport->Last("ForceSetPosition")->args.at(0)), 0);
+    EXPECT_EQ(std::get<int>(transport->Last("ForceSetPositionClient")->args.at(0)), 0);
 
     // The cue's pose goes out relayed.
     if (auto* relay = o.t.cue->gameObject().GetComponent<CueRelay>()) {
@@ -338,11 +339,11 @@ TEST(InGameServerController, TheReconnectRecordGoesOutOnceTheBallsRestAndThePeer
         o.t.MarkPotted({6});
         o.watchdog->StartRoutine(o.watchdog->WaitAndSendReconnectData());
         o.t.h.StepFrames(5, 0.02);
-        ASSERT_NE(transport->Last("SendMatchDetails"), nullptr);
-        EXPECT_EQ(transport->Last("SendMatchStatus"), nullptr) << "waits for the peer's name";
+        ASSERT_NE(transport->Last("SendMatchDetailsClient"), nullptr);
+        EXPECT_EQ(transport->Last("SendMatchStatusClient"), nullptr) << "waits for the peer's name";
         o.t.holder->onReceivedName.Fire();
         o.t.h.StepFrames(2, 0.02);
-        const RecordingTransport::Sent* sent = transport->Last("SendMatchStatus");
+        const RecordingTransport::Sent* sent = transport->Last("SendMatchStatusClient");
         ASSERT_NE(sent, nullptr);
         const auto record = MatchStatusJson::Parse(std::get<std::string>(sent->args.at(0)));
         ASSERT_TRUE(record);
@@ -362,17 +363,17 @@ TEST(ServerMessenger, TheResumeSendsTheShotFlagThenEveryRestingBallOnePerFrame) 
     o.t.Lay(Vec3(0.0f, R, 2.0f), {{5, Vec3(3.0f, R, 2.0f)}});
     o.t.cue->allIsSleeping = false;
     messenger->RequestOnResumeData();
-    ASSERT_NE(transport->Last("SendNoShoted"), nullptr);
-    EXPECT_TRUE(std::get<bool>(transport->Last("SendNoShoted")->args.at(0)));
+    ASSERT_NE(transport->Last("SendNoShotedClient"), nullptr);
+    EXPECT_TRUE(std::get<bool>(transport->Last("SendNoShotedClient")->args.at(0)));
     o.t.h.StepFrames(3, 0.02);
-    EXPECT_EQ(transport->Last("OnChanghAllIsSleeping"), nullptr) << "waits for the balls to rest";
+    EXPECT_EQ(transport->Last("OnChanghAllIsSleepingClient"), nullptr) << "waits for the balls to rest";
     o.t.cue->allIsSleeping = true;
     o.t.h.StepFrames(1, 0.02);
-    EXPECT_NE(transport->Last("OnChanghAllIsSleeping"), nullptr);
+    EXPECT_NE(transport->Last("OnChanghAllIsSleepingClient"), nullptr);
     o.t.h.StepFrames(static_cast<int>(o.t.cue->BallsInPlay.size()) + 1, 0.02);
     std::vector<int> rested;
     for (const auto& sent : transport->sent)
-        if (sent.message == "SetBallSleeping") rested.push_back(std::get<int>(sent.args.at(0)));
+        if (sent.message == "SetBallSleepingClient") rested.push_back(std::get<int>(sent.args.at(0)));
     std::vector<int> inPlay;
     for (BallController* ball : o.t.cue->BallsInPlay)
         inPlay.push_back(ball->id);
