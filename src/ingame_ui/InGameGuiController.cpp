@@ -19,6 +19,7 @@
 #include "ingame_ui/PopupSystem.h"
 #include "ingame_ui/ProfileUI.h"
 #include "ingame_ui/StarSliderUI.h"
+#include "ingame_ui/TimedButton.h"
 #include "match/GameManager.h"
 #include "match/InGameServerController.h"
 #include "match/MasterServerGUI.h"
@@ -309,6 +310,10 @@ void InGameGuiController::RefreshBars() {
     if (enemyBar) enemyBar->RefreshUI();
     if (scoreSlider)
         if (const GameManager* referee = Referee()) scoreSlider->maxValue = referee->MaxScore;
+}
+
+void InGameGuiController::DateSynced() {
+    Korvane::UI::TimedButton::DateSynced();
 }
 
 // Balls back on the table (an undo, extra balls) show their icons again.

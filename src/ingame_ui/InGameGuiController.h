@@ -117,6 +117,7 @@ public:
     void ChangeDarkness(bool isPlayerTurn) override;
     void SetTurnTimer(bool playerBar, const std::string& text, float fill) override;
     void RefreshBars() override;
+    void DateSynced() override;
     void RefreshTurn() override;
     bool SliderPosAdd(std::function<void()> onEnd, bool isWinner) override;
     int StarsComplete() const override;

@@ -1,15 +1,19 @@
 #include "match/GameManager.h"
 
+#include "boot/Consts.h"
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
+#include "data/GameDataBase.h"
 #include "data/Item.h"
 #include "data/Profile.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "match/InGameGui.h"
 #include "match/MatchTracking.h"
 #include "match/ServerController.h"
+#include "services/AdsManager.h"
 #include "table/BallController.h"
 #include "table/CueController.h"
 #include "table/CueFSMController.h"
@@ -87,6 +91,7 @@ void GameManager::SetupGameRule() {
 void GameManager::Start() {
     ServerController* holder = Holder();
     if (!holder) return;
+    StartRoutine(CheckServerClock());
     m_usedUndo = m_usedGlove = m_usedExtraBalls = m_usedGhost = 0;
     if (Profile* profile = Profile::current())
         profile->OnCurrencyFail.Add([this](::Currency currency, int32_t amount) { OnCurrencyFail(currency, amount); },
@@ -95,9 +100,11 @@ void GameManager::Start() {
     InGameGui* gui = InGameGui::Current();
     if (gui) gui->UpdateShotsCounterUI();
     if (CueFSMController* fsm = Fsm()) fsm->setMoveInTable();
-    if (gui) gui->UpdatePointLimit();
-
     CueController* cue = cueController.Get();
+    if (const auto* menu = Menu(); cue && menu) cue->tableIndex(menu->table());
+    if (gui) gui->UpdatePointLimit();
+    PlayMusic(holder->careerLevel);
+
     const int target = holder->PointsTarget;
     const int n = cue ? cue->NormalBallsInPlayCount() : 0;
     const int p = cue ? static_cast<int>(cue->PlayerBalls().size()) : 0;
@@ -130,6 +137,22 @@ void GameManager::Start() {
     for (const UnlockDovra& unlock : unlockByLevel)
         for (engine::GameObject* target : unlock.targets)
             if (target) target->SetActive(holder->careerLevel >= unlock.level);
+    if (AdsManager* ads = AdsManager::instance()) ads->CacheInterstitial();
+}
+
+int GameManager::MusicKey(int careerLevel, int modifier) {
+    if (modifier == 0) return careerLevel;
+    if (modifier == -1) return 0;
+    return careerLevel % modifier;
+}
+
+void GameManager::PlayMusic(int careerLevel) {
+    if (!engine::IsAlive(backgroundMusic) || !Consts::gameDB) return;
+    const int key = MusicKey(careerLevel, backgroundMusicModifier);
+    auto clip = Consts::gameDB->GetIngameMusic(key);
+    if (!clip) return;
+    backgroundMusic->clip = std::move(clip);
+    backgroundMusic->Play();
 }
 
 std::string GameManager::PointLabel(int holeId) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class Random;
 } // namespace engine
@@ -42,6 +43,9 @@ public:
     // Scene settings.
     UndoOffer* undoController = nullptr;
     std::vector<UnlockDovra> unlockByLevel;
+    engine::AudioSource* backgroundMusic = nullptr;
+    // Picks the music by career level: 0 the level itself, -1 always key 0, else level modulo this.
+    int backgroundMusicModifier = 3;
     bool openPopupWhenBack = true;
     float openPopupWhenBackDelay = 0.5f;
     float scoreCapForPointsGame = 1.1f;
@@ -126,6 +130,8 @@ public:
 
     // Set-up and scene queries.
     void SetupGameRule();
+    // The key of the catalogue's in-match music map for a career level.
+    static int MusicKey(int careerLevel, int modifier);
     HoleController* FindHoleById(int holeId) const override;
     std::vector<HoleController*> GetHoles(bool openOnly) const;
     void ShowGameInfo(const std::string& text, float visibleTime = 0.0f);
@@ -219,6 +225,8 @@ private:
     bool LegalForShooter(const BallController& ball, bool playerShoots) const;
     int CountFor(bool player) const;
     void UpdateClock(float dt);
+    void PlayMusic(int careerLevel);
+    engine::Routine CheckServerClock();
     void UpdateSubText();
     void EndOutOfBalls();
     engine::Routine RespotRoutine(BallController* ball);

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Localization.h"
+#include "foundation/framework/DateTimeServerU.h"
+#include "foundation/uikit/InternetChecker.h"
 #include "match/GameManager.h"
 #include "match/InGameGui.h"
 #include "match/PotComboController.h"
@@ -23,6 +25,23 @@ bool PlayWithAI() {
     return menu && menu->playWithAI;
 }
 } // namespace
+
+// The timed buttons wait for a synchronised clock. No wait here blocks the match: the routine
+// only watches, and a failed sync ends it with the clock on device time.
+engine::Routine GameManager::CheckServerClock() {
+    if (DateTimeServerU::synced() || DateTimeServerU::syncing()) co_return;
+    auto online = engine::WaitUntil{[] { return Korvane::Core::InternetChecker::IsInternetAvailable(true); }};
+    co_await online;
+    if (!DateTimeServerU::synced() && !DateTimeServerU::syncing())
+        DateTimeServerU::SyncTime(std::vector<std::string>{});
+    auto answered = engine::WaitWhile{[] { return DateTimeServerU::syncing(); }};
+    co_await answered;
+    if (!DateTimeServerU::synced()) {
+        engine::Log::Warning("[GameManager] The server clock did not sync; the match runs on device time");
+        co_return;
+    }
+    if (InGameGui* gui = InGameGui::Current()) gui->DateSynced();
+}
 
 void GameManager::StartCalculateShotTime(float time) {
     if (time <= 0.0f) return;

@@ -49,6 +49,8 @@ public:
         (void)playerBar, (void)text, (void)fill;
     }
     virtual void RefreshBars() {}
+    // The server clock is synchronised: the timed buttons may fetch their records.
+    virtual void DateSynced() {}
     // The player's bar counts the shots left into the score, then runs onEnd; false when no bar is
     // shown to do it, and the caller ends the match itself.
     virtual bool SliderPosAdd(std::function<void()> onEnd, bool isWinner) {

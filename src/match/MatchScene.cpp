@@ -5,6 +5,7 @@
 #include "boot/MenuControllerGenerator.h"
 #include "data/Booster.h"
 #include "data/GameDataBase.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -37,6 +38,11 @@ GameManager* MatchScene::AddReferee(const std::vector<HoleController*>& holes) {
     object->SetActive(false);
     auto* referee = object->AddComponent<GameManager>();
     object->AddComponent<MatchStrokeEquipment>();
+    auto* music = object->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    music->outputGroup = "Music";
+    referee->backgroundMusic = music;
     referee->holes = holes;
     object->SetActive(true);
     if (!engine::IsAlive(referee) || object->IsBeingDestroyed()) return nullptr;

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Localization.h"
+#include "foundation/framework/CrossInputHandler.h"
 #include "foundation/framework/DateTimeServerU.h"
 #include "foundation/framework/DebugU.h"
 #include "foundation/framework/GameAchievements.h"
@@ -25,6 +26,7 @@
 #include "foundation/uikit/InternetChecker.h"
 #include "ingame_ui/PopupStartUp.h"
 #include "match/MasterServerGUI.h"
+#include "match/MatchTracking.h"
 #include "match/ServerController.h"
 #include "menus/CurrencyFeedback.h"
 #include "scenes/ControllerTemplates.h"
@@ -67,6 +69,12 @@ void InitScene::Build(engine::Scene&) {
     // The review prompt keeps itself across loads; it is never made on demand.
     if (!Korvane::Mobile::Review::AppReview::hasInstance())
         engine::GameObject::Create("AppReview")->AddComponent<Korvane::Mobile::Review::AppReview>();
+    // The keys, buttons and mouse as events, for whoever listens, kept across loads.
+    if (!engine::Engine::Current().FindObjectOfType<Plimber::CrossInputHandler>(true)) {
+        engine::GameObject* input = engine::GameObject::Create("CrossInputHandler");
+        engine::DontDestroyOnLoad(input);
+        input->AddComponent<Plimber::CrossInputHandler>();
+    }
     // The engine set-up the boot checks: the table's named layers and the controller's templates.
     scenes::TableLayers::Setup();
     scenes::ControllerTemplates::Register();
@@ -93,6 +101,11 @@ void InitScene::BindStartUp() {
     };
     Korvane::UI::CurrencyCore::CurrencyFeedback::BindHooks();
     EventTracking::BindEconomyHooks();
+    MatchTracking::Get().levelStart = [](int levelNum) { EventTracking::LevelStart(levelNum); };
+    MatchTracking::Get().levelEnd = [](const MatchTracking::LevelEnd& line) {
+        EventTracking::LevelEnd(line.levelNum, line.success, line.levelHelp, line.levelCategory, line.levelInitials,
+                                line.levelResults, line.levelCue);
+    };
     ServiceHooks::Get().lastGameWon = [] {
         const ServerController* holder = ServerController::instance();
         return holder && holder->Details.has_value() && holder->LastGameWinner;
@@ -109,6 +122,7 @@ void InitScene::ForgetRunForTests() {
     Korvane::Cloud::InitCloudStage::ResetForTests();
     DateTimeServerU::Reset();
     ServiceHooks::Get() = {};
+    MatchTracking::Get() = {};
     Rackline::CustomMenu::MenuController::panelOnScreen = nullptr;
     Rackline::CustomMenu::MenuController::heldMatchTable = nullptr;
     Consts::gameDB = nullptr;

@@ -72,6 +72,10 @@ void PracticeTable::Start() {
     TableLook* look = engine.FindObjectOfType<TableLook>();
     if (!look) look = TableLook::Build();
     auto* cue = engine.FindObjectOfType<CueController>();
+    if (cue) {
+        cue->m_tableMaterial = look->clothMaterial();
+        cue->tableIndex(cue->tableIndex());
+    }
     if (cue && look->camera()) AimingControls::Build(*cue, *look->camera(), look->topCamera());
     if (active && active != gameObject().scene()) scenes.SetActiveScene(active);
 }

@@ -256,6 +256,7 @@ void TableLook::BuildFixedParts() {
     cloth->mainTexture = ClothTexture();
     cloth->mainTextureScale = engine::Vec2(24.0f, 12.0f);
     cloth->glossiness = 0.0f;
+    m_cloth = cloth;
     auto cushion = std::make_shared<engine::Material>(engine::ShaderKind::Lit, kCushion);
     cushion->glossiness = 0.0f;
     auto wood = std::make_shared<engine::Material>(engine::ShaderKind::Lit, kWood);

@@ -41,6 +41,8 @@ public:
     engine::Camera* camera() const { return m_camera; }
     // Straight down on the whole table, long axis across the screen; off until a view picks it.
     engine::Camera* topCamera() const { return m_topCamera; }
+    // The cloth's material, shared by every cloth part; the table index tints it.
+    const std::shared_ptr<engine::Material>& clothMaterial() const { return m_cloth; }
 
     void Awake() override;
     // Keeps each ball's shadow on the cloth under it.
@@ -52,6 +54,7 @@ private:
     engine::Vec3 FindPocket(int id) const;
 
     TableConfig m_config;
+    std::shared_ptr<engine::Material> m_cloth;
     std::shared_ptr<engine::Mesh> m_ballMesh;
     std::array<std::shared_ptr<engine::Material>, 16> m_ballMaterials;
     engine::Camera* m_camera = nullptr;

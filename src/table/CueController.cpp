@@ -4,6 +4,7 @@
 #include "boot/MenuController.h"
 #include "boot/MenuControllerGenerator.h"
 #include "boot/PrefKeys.h"
+#include "data/GameDataBase.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -206,8 +207,19 @@ bool CueController::Is3D() const {
 
 void CueController::tableIndex(int index) {
     m_curTableIndex = index;
-    if (!m_tableMaterial || index < 0 || index >= static_cast<int>(tableTextures.size())) return;
-    m_tableMaterial->mainTexture = tableTextures[static_cast<size_t>(index)];
+    if (!m_tableMaterial) return;
+    if (index >= 0 && index < static_cast<int>(tableTextures.size()) && tableTextures[static_cast<size_t>(index)])
+        m_tableMaterial->mainTexture = tableTextures[static_cast<size_t>(index)];
+    const GameDataBase* db = Consts::gameDB;
+    if (!db) return;
+    const std::vector<PoolTable>& tables = db->Tables();
+    if (index < 0 || index >= static_cast<int>(tables.size())) {
+        engine::Log::Warning("[CueController] The catalogue has no table " + std::to_string(index) +
+                             "; the cloth keeps its look");
+        return;
+    }
+    // The cloth texture is a grey weave, so the table's colour tints it.
+    m_tableMaterial->color = tables[static_cast<size_t>(index)].clothColor();
 }
 
 void CueController::ShowCue(bool myTurn) {

@@ -91,8 +91,9 @@ public:
     engine::Camera* camera3D = nullptr;
     engine::GameObject* lights = nullptr; // shown only with the 3D camera
     engine::Renderer* cueRenderer = nullptr;
+    // The cloth's material; the table index gives it the catalogue table's colour.
     std::shared_ptr<engine::Material> m_tableMaterial;
-    // The cloth texture of each table look, by table index.
+    // A cloth texture per table index, where a look has its own.
     std::vector<std::shared_ptr<engine::Texture>> tableTextures;
 
     // Run-time state.

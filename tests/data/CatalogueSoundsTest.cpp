@@ -3,38 +3,16 @@
 #include "data/CueModel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
+#include "support/SilentWav.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 using economytest::EconomyTest;
 
 namespace {
 
-// A short silent 16-bit mono sound, the shape the game's own sounds have.
 void WriteWav(const std::string& name) {
-    const std::string folder = engine::ApplicationInfo::Get().buildAssetsPath + "/sounds";
-    std::filesystem::create_directories(folder);
-    std::ofstream out(folder + "/" + name + ".wav", std::ios::binary);
-    const uint32_t rate = 22050, samples = 2205, dataBytes = samples * 2;
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(0);
+    testsupport::WriteSilentWav(engine::ApplicationInfo::Get().buildAssetsPath + "/sounds/" + name + ".wav");
 }
 
 class CatalogueSoundsTest : public EconomyTest {};

@@ -38,6 +38,8 @@ public:
     std::vector<std::string> infos, errors;
     int postMatches = 0;
     bool postMatchWon = false;
+    int datesSynced = 0;
+    void DateSynced() override { ++datesSynced; }
     bool uiInScreen() const override { return false; }
     bool NeedToPause() const override { return false; }
     void OnChageQueue(bool) override {}
