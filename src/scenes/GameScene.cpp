@@ -19,9 +19,11 @@
 #include "ingame_ui/PostMatchGUI.h"
 #include "match/ChalkController.h"
 #include "match/MatchScene.h"
+#include "menus/CueShopController.h"
 #include "menus/GameSounds.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/BallTextures.h"
+#include "scenes/CuePanels.h"
 #include "scenes/TableBuilder.h"
 #include "table/BallController.h"
 #include "table/BallManager.h"
@@ -163,6 +165,8 @@ void GameScene::BuildHud(CueController& cue, GameManager* referee) {
         hud.ballColors.push_back(BallTextures::BallColor(id));
     hud.findPowerControl = [] { return engine::Engine::Current().Find("CueForce"); };
     InGameGuiController* gui = MatchHud::Build(hud);
+    // The older cue shop is the match's cue inventory.
+    if (gui) gui->m_cueInventoryUI = &CuePanels::BuildOlderCueShop(*gui)->gameObject();
     if (referee) Korvane::UI::Popup::FreeBoosterAd::Build(*referee);
     if (gui) GameSounds::AddMatchSounds(gui->gameObject());
     if (auto* picker = engine::Engine::Current().FindObjectOfType<Korvane::Core::ChalkController>(true))

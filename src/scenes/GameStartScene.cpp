@@ -1,5 +1,6 @@
 #include "scenes/GameStartScene.h"
 
+#include "scenes/CuePanels.h"
 #include "scenes/MenuWidgets.h"
 
 #include "boot/Consts.h"
@@ -260,6 +261,12 @@ void GameStartScene::Build(engine::Scene&) {
                    if (MenuMatchController::hasInstance()) MenuMatchController::instance()->StartPractice();
                });
 
+    GameObject* cues = CuePanels::BuildCollection(*canvas);
+    MakeButton("Cues", *main, Vec2(0.0f, 0.0f), Vec2(24.0f, 24.0f), Vec2(240.0f, 72.0f), Texts().Get("MENU_CUES"),
+               false, [] {
+                   if (MainMenu* menu = Menu()) menu->ShowPanel(MainMenu::Panel::Inventory);
+               });
+
     // The bar first: the settings sheet covers it.
     CurrencyGUI* currency = BuildCurrencyBar(*canvas);
     GameObject* settings = BuildSettings(*canvas);
@@ -284,6 +291,7 @@ void GameStartScene::Build(engine::Scene&) {
     menu->panelRelation.emplace_back(MainMenu::Panel::Main, &main->gameObject());
     menu->panelRelation.emplace_back(MainMenu::Panel::Classic, &classic->gameObject());
     menu->panelRelation.emplace_back(MainMenu::Panel::Pratice, &practice->gameObject());
+    menu->panelRelation.emplace_back(MainMenu::Panel::Inventory, cues);
     // The club list is laid out once, before any panel shows.
     cards->Setup(MatchCardController::MatchType::Classic);
     host->SetActive(true);
