@@ -135,6 +135,16 @@ int main(int argc, char** argv) {
         {"Win", Notes({523.3f, 659.3f, 784.0f, 1046.5f}, 0.12f, 0.6f)},
         {"Loss", Notes({392.0f, 329.6f, 261.6f}, 0.18f, 0.5f)},
         {"Booster", Notes({1318.5f, 1760.0f}, 0.05f, 0.25f)},
+        // Slow looping lines behind a match, one per music key of the catalogue.
+        {"MatchMusic0", Notes({261.6f, 329.6f, 392.0f, 440.0f, 392.0f, 329.6f, 293.7f, 329.6f, 261.6f, 220.0f, 261.6f,
+                               293.7f, 329.6f, 293.7f, 261.6f, 196.0f},
+                              0.5f, 1.5f)},
+        {"MatchMusic1", Notes({220.0f, 261.6f, 329.6f, 261.6f, 293.7f, 349.2f, 440.0f, 349.2f, 329.6f, 392.0f, 493.9f,
+                               392.0f, 440.0f, 329.6f, 261.6f, 246.9f},
+                              0.45f, 1.4f)},
+        {"MatchMusic2", Notes({293.7f, 370.0f, 440.0f, 587.3f, 440.0f, 370.0f, 329.6f, 392.0f, 493.9f, 392.0f, 370.0f,
+                               440.0f, 370.0f, 293.7f, 329.6f, 277.2f},
+                              0.4f, 1.3f)},
     };
     for (const auto& s : sounds) {
         if (!Write(dir / (std::string(s.name) + ".wav"), s.samples)) {
