@@ -19,6 +19,7 @@
 #include "match/ServerController.h"
 #include "menus/MainMenuGUI2.h"
 #include "menus/MenuPreMatchGUI.h"
+#include "menus/ShopController.h"
 
 #include <algorithm>
 
@@ -132,7 +133,11 @@ void MenuMatchController::ShowPracticeShort() {
     auto close = std::make_shared<ButtonData>(texts.Get("GENERIC_CANCEL"), HidePopupView);
     auto confirm = std::make_shared<ButtonData>(texts.Get("GENERIC_YES"), [this] {
         HidePopupView();
-        if (m_menuRef) m_menuRef->ChangeState(MenuStates::Shop);
+        // The store may not have been opened yet: look among the inactive panels too.
+        if (auto* store = engine::Engine::Current().FindObjectOfType<ShopController>(true))
+            store->ShowCoinsShop();
+        else if (m_menuRef)
+            m_menuRef->ChangeState(MenuStates::Shop);
     });
     PopupSystem::Confirm(texts.Get("MENU_INSUFICIENT_BET_TITLE"), texts.Get("MENU_INSUFICIENT_BET_DESC"), close,
                          confirm, true);

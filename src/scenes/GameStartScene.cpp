@@ -2,6 +2,7 @@
 
 #include "scenes/CuePanels.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/StorePanels.h"
 
 #include "boot/Consts.h"
 #include "data/GameDataBase.h"
@@ -269,6 +270,7 @@ void GameStartScene::Build(engine::Scene&) {
 
     // The bar first: the settings sheet covers it.
     CurrencyGUI* currency = BuildCurrencyBar(*canvas);
+    GameObject* store = BuildStore(*canvas, *main, *currency);
     GameObject* settings = BuildSettings(*canvas);
     MakeButton("SettingsButton", *main, Vec2(1.0f, 0.0f), Vec2(-24.0f, 24.0f), Vec2(240.0f, 72.0f),
                Texts().Get("MENU_SETTINGS"), false, [settings] {
@@ -292,6 +294,7 @@ void GameStartScene::Build(engine::Scene&) {
     menu->panelRelation.emplace_back(MainMenu::Panel::Classic, &classic->gameObject());
     menu->panelRelation.emplace_back(MainMenu::Panel::Pratice, &practice->gameObject());
     menu->panelRelation.emplace_back(MainMenu::Panel::Inventory, cues);
+    menu->panelRelation.emplace_back(MainMenu::Panel::Shop, store);
     // The club list is laid out once, before any panel shows.
     cards->Setup(MatchCardController::MatchType::Classic);
     host->SetActive(true);

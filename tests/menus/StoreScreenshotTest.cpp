@@ -1,0 +1,149 @@
+#include "MenuFlowFixture.h"
+#include "boot/MenuControllerGenerator.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menus/CoinsShopController.h"
+#include "menus/IAPCard.h"
+#include "menus/SettingsUI.h"
+#include "menus/ShopController.h"
+#include "menus/ShopDataBundle.h"
+#include "services/ServiceUi.h"
+#include "support/ScreenPixels.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+constexpr Color GOLD_TEXT(0xF2 / 255.0f, 0xC9 / 255.0f, 0x4C / 255.0f);
+constexpr Color GEM_TEXT(0x5A / 255.0f, 0xC8 / 255.0f, 0xFA / 255.0f);
+
+class StoreScreens : public menustest::MenuFlow, public ::testing::WithParamInterface<const char*> {
+protected:
+    bool OpenWindow() {
+        auto& render = h.engine().Service<engine::RenderSystem>();
+        if (!render.OpenWindow("store", 1280, 720, false)) return false;
+        render.presentFrames = false;
+        return true;
+    }
+    void MenuIn(const std::string& language) {
+        BootToMenu();
+        auto* ui = h.engine().FindObjectOfType<Korvane::UI::SettingsUI>(true);
+        ASSERT_NE(ui, nullptr);
+        while (engine::ui::Localization::Current().language() != language)
+            ui->NextLanguage();
+        MenuControllerGenerator::controller()->LoadLevel(std::string(Consts::menuSceneName));
+        h.StepFrames(2);
+        ASSERT_TRUE(RunUntil([this] { return AtRestInTheMenu(); }, 20.0));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return MainMenuGUI2::hasInstance() && MainMenuGUI2::instance()->canPerformUIAction() &&
+                       MainMenuGUI2::instance()->state() == MenuStates::MainMenu;
+            },
+            10.0));
+        h.StepFrames(10);
+    }
+    testsupport::ScreenPixels Capture(const std::string& screen) {
+        h.StepFrames(1);
+        testsupport::ScreenPixels px;
+        EXPECT_TRUE(h.engine().Service<engine::RenderSystem>().ReadPixels(px.rgba));
+        const std::string out = testsupport::ArtifactsDir() + "/store_" + screen + "_" + GetParam() + ".png";
+        engine::ScreenCapture::SavePng(out, 1280, 720, px.rgba);
+        RecordProperty(screen, out);
+        return px;
+    }
+    static std::pair<Vec2, Vec2> Inner(engine::GameObject* widget, float part = 0.6f) {
+        auto& rt = engine::ui::RectTransform::Of(*widget);
+        const Vec2 c = rt.CanvasCenter(), half = rt.rect().size() * (0.5f * part);
+        return {c - half, c + half};
+    }
+    static float ShareIn(const testsupport::ScreenPixels& px, engine::GameObject* widget, Color want,
+                         float part = 0.6f) {
+        const auto [lo, hi] = Inner(widget, part);
+        return px.Share(lo, hi, testsupport::NearColor(want));
+    }
+    // Ink of `color` in the label's box and none just beside it: the text is there and fits.
+    static void ExpectTextInside(const testsupport::ScreenPixels& px, engine::ui::Text* label, Color color) {
+        ASSERT_NE(label, nullptr);
+        auto& rt = engine::ui::RectTransform::Of(label->gameObject());
+        const Vec2 c = rt.CanvasCenter(), half = rt.rect().size() * 0.5f;
+        const auto ink = testsupport::NearColor(color, 0.12f);
+        EXPECT_GT(px.Share(c - half, c + half, ink), 0.01f) << label->text;
+        EXPECT_LT(px.Share(Vec2(c.x - half.x - 30, c.y - half.y), Vec2(c.x - half.x - 2, c.y + half.y), ink), 0.001f)
+            << "overflows left: " << label->text;
+        EXPECT_LT(px.Share(Vec2(c.x + half.x + 2, c.y - half.y), Vec2(c.x + half.x + 30, c.y + half.y), ink), 0.001f)
+            << "overflows right: " << label->text;
+    }
+};
+
+TEST_P(StoreScreens, OverviewWithBundlesAndTheGoldList) {
+    if (!OpenWindow()) GTEST_SKIP() << "no offscreen OpenGL here";
+    MenuIn(GetParam());
+
+    auto main = Capture("main");
+    EXPECT_GT(ShareIn(main, Widget("Store"), ServiceUi::SECONDARY), 0.5f) << "the store's button on the main page";
+
+    Tap(Widget("Store"));
+    h.StepFrames(10);
+    auto overview = Capture("overview");
+    auto* shop = h.engine().FindObjectOfType<ShopController>();
+    ASSERT_NE(shop, nullptr);
+    ExpectTextInside(overview, shop->m_headerLabel.Get(), ServiceUi::BODY_TEXT);
+    for (const char* tab : {"TabCues", "TabChat", "TabCoins", "TabCash"}) {
+        engine::GameObject* button = Widget(tab, Shown());
+        ASSERT_NE(button, nullptr) << tab;
+        EXPECT_GT(ShareIn(overview, button, ServiceUi::SECONDARY), 0.4f) << tab;
+        ExpectTextInside(overview, button->GetComponentInChildren<engine::ui::Text>(), ServiceUi::BODY_TEXT);
+    }
+    // A bundle card: its panel, its gold in gold, its sale badge, its buy button.
+    auto* bundle = Shown()->GetComponentInChildren<Korvane::UI::ShopDataBundle>();
+    ASSERT_NE(bundle, nullptr);
+    engine::GameObject* card = &bundle->transform().parent()->gameObject();
+    EXPECT_GT(ShareIn(overview, card, ServiceUi::PANEL, 0.9f), 0.3f) << "the card's panel";
+    EXPECT_GT(ShareIn(overview, &bundle->gameObject(), ServiceUi::PRIMARY), 0.5f) << "the buy button";
+    ExpectTextInside(overview, bundle->chipsQuantity.Get(), GOLD_TEXT);
+    ExpectTextInside(overview, bundle->bundleName.Get(), ServiceUi::BODY_TEXT);
+    ExpectTextInside(overview, bundle->cost.Get(), ServiceUi::PRIMARY_TEXT);
+    bool badge = false;
+    std::vector<Korvane::UI::ShopDataBundle*> all;
+    Shown()->GetComponentsInChildren(all);
+    for (auto* b : all)
+        if (b->saleRoot->activeInHierarchy()) {
+            badge = true;
+            EXPECT_GT(ShareIn(overview, b->saleRoot.Get(), ServiceUi::POSITIVE, 0.8f), 0.3f) << "the sale badge";
+        }
+    EXPECT_TRUE(badge) << "a popular or best value bundle shows its badge";
+    engine::GameObject* pack = Widget("PackBuy", Shown());
+    ASSERT_NE(pack, nullptr);
+    EXPECT_GT(ShareIn(overview, pack, ServiceUi::PRIMARY), 0.5f) << "an item pack's buy button";
+
+    Tap(Widget("TabCoins", Shown()));
+    h.StepFrames(30);
+    auto coins = Capture("coins");
+    ExpectTextInside(coins, shop->m_headerLabel.Get(), ServiceUi::BODY_TEXT);
+    int cards = 0;
+    for (auto& c : shop->m_currencyShop->m_cards) {
+        if (!c || !c->gameObject().activeInHierarchy()) continue;
+        ++cards;
+        ExpectTextInside(coins, c->m_labels[IAPCard::AMOUNT_LABEL].Get(), ServiceUi::BODY_TEXT);
+        EXPECT_GT(ShareIn(coins, c->m_coins.Get(), GOLD_TEXT), 0.5f) << "the gold coin of " << c->key();
+        engine::GameObject* button = c->conversor() ? &c->m_convertButton->gameObject() : &c->m_button->gameObject();
+        EXPECT_GT(ShareIn(coins, button, ServiceUi::PRIMARY, 0.5f), 0.3f) << c->key();
+        if (c->conversor()) {
+            EXPECT_GT(ShareIn(coins, &c->m_conversorSprite->gameObject(), GEM_TEXT), 0.4f)
+                << "an exchange for gold is paid in gems: " << c->key();
+        }
+    }
+    EXPECT_EQ(cards, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoreScreens, ::testing::Values("en", "fr"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
