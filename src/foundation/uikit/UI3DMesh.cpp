@@ -107,6 +107,7 @@ Mat4 UI3DMesh::Pose() const {
 void UI3DMesh::Fit() {
     m_fittedRotation = modelRotation;
     m_fittedSpinAxis = spinAxis;
+    m_fittedSpinning = spinSpeed != 0.0f;
     Vec3 lo(1e30f), hi(-1e30f);
     for (const Part& part : m_parts) {
         const engine::MeshRenderer* r = part.renderer.Get();
@@ -148,7 +149,8 @@ void UI3DMesh::LateUpdate() {
     if (width < 1 || height < 1 || !m_image->rectTransform().everLaidOut()) return;
 
     bool dirty = TakeChanges() || m_dirty;
-    if (dirty || modelRotation != m_fittedRotation || spinAxis != m_fittedSpinAxis) {
+    if (dirty || modelRotation != m_fittedRotation || spinAxis != m_fittedSpinAxis ||
+        (spinSpeed != 0.0f) != m_fittedSpinning) {
         Fit();
         dirty = true;
     }

@@ -87,6 +87,7 @@ private:
     engine::Vec3 m_halfExtent{1.0f};
     engine::Vec3 m_fittedRotation{0.0f};
     engine::Vec3 m_fittedSpinAxis{0.0f};
+    bool m_fittedSpinning = false;
     float m_angle = 0.0f;
     bool m_dirty = true;
     int m_drawCount = 0;

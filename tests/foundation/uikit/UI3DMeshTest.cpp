@@ -214,3 +214,24 @@ TEST_F(UI3DMeshGl, DestroyingTheWidgetFreesItsPicture) {
     EXPECT_FALSE(glIsFramebuffer(framebuffer));
     h.StepFrames(1);
 }
+
+// Turning like a clock hand, the stick is framed for its whole turn: it never reaches the ends of
+// a wide widget, where the still stick did.
+TEST_F(UI3DMeshGl, ASpinningModelIsFramedForItsWholeTurn) {
+    StickWidget w(canvas, Vec2(340, 300), Vec2(600, 120));
+    h.StepFrames(2);
+    const auto notPanel = [](const Color& c) { return !IsPanel(c); };
+    const auto leftEnd = [&] {
+        testsupport::ScreenPixels px;
+        EXPECT_TRUE(rs->ReadPixels(px.rgba));
+        return px.Share(340, 300, 460, 420, notPanel);
+    };
+    w.mesh->spinAxis = Vec3(1, 0, 0);
+    h.StepFrames(2);
+    EXPECT_GT(leftEnd(), 0.01f);
+    w.mesh->spinSpeed = 40.0f;
+    for (int i = 0; i < 6; ++i) {
+        h.StepFrames(5);
+        EXPECT_EQ(leftEnd(), 0.0f) << "frame " << i;
+    }
+}
