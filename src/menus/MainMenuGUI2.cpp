@@ -4,8 +4,10 @@
 #include "boot/PrefKeys.h"
 #include "data/MatchCardController.h"
 #include "data/Profile.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/storage/PreferenceStore.h"
@@ -28,9 +30,14 @@ engine::ui::CanvasGroup& GroupOf(engine::GameObject& object) {
     return group ? *group : *object.AddComponent<engine::ui::CanvasGroup>();
 }
 
-// The older popup with its rating element; the menu scene makes it the first time it is needed.
-PopupMan* FeedbackPopups() {
-    PopupMan* man = PopupMan::hasInstance() ? PopupMan::instance() : PopupMan::Create();
+// The older popup with its rating element, made the first time it is needed in the menu's own
+// scene (a load may still be finishing in another), so it goes when the menu goes.
+PopupMan* FeedbackPopups(engine::GameObject& menu) {
+    PopupMan* man = PopupMan::hasInstance() ? PopupMan::instance() : nullptr;
+    if (!man) {
+        man = PopupMan::Create();
+        if (man) engine::Engine::Current().scenes().MoveGameObjectToScene(&man->gameObject(), menu.scene());
+    }
     if (man && !man->m_feedback) FeedbackPopup::Attach(*man);
     return man;
 }
@@ -154,7 +161,7 @@ void MainMenuGUI2::OnStateFinished(MenuStates state) {
     auto& prefs = engine::PreferenceStore::Current();
     const int review = prefs.GetInt(PrefKeys::TIMESTOREVIEW, Consts::isPremium ? -1 : Consts::TIMESTOREVIEW);
     if (review == -1 || profile->offlineMathesPlayed() < review || profile->careerLevelsComplete() <= 2) return;
-    if (PopupMan* popups = FeedbackPopups())
+    if (PopupMan* popups = FeedbackPopups(gameObject()))
         popups->ShowOfflineFeedback(
             [review] { engine::PreferenceStore::Current().SetInt(PrefKeys::TIMESTOREVIEW, review + 2); });
 }

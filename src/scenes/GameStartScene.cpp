@@ -27,6 +27,7 @@
 #include "ingame_ui/CurrencyGUI.h"
 #include "ingame_ui/PopupStartUp.h"
 #include "menus/ClubCard.h"
+#include "menus/GameSounds.h"
 #include "menus/MainMenu.h"
 #include "menus/MainMenuGUI2.h"
 #include "menus/MenuMatchController.h"
@@ -283,6 +284,7 @@ void GameStartScene::Build(engine::Scene&) {
     GameObject* versusContainer = nullptr;
     MenuPreMatchGUI* versus = BuildVersus(*host, versusContainer);
 
+    GameSounds::AddMenuList(*host);
     auto* older = host->AddComponent<MainMenuGUI2>();
     older->m_currencyGUI = currency;
     older->m_matchCardController = cards;
@@ -297,6 +299,7 @@ void GameStartScene::Build(engine::Scene&) {
     menu->panelRelation.emplace_back(MainMenu::Panel::Shop, store);
     // The club list is laid out once, before any panel shows.
     cards->Setup(MatchCardController::MatchType::Classic);
+    GameSounds::AddClicks(canvas->gameObject());
     host->SetActive(true);
 }
 
