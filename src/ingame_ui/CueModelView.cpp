@@ -27,9 +27,14 @@ UI3DMesh& CueModelView::Attach(engine::GameObject& slot) {
     return *widget;
 }
 
-void CueModelView::Show(UI3DMesh& widget, const CueData* cue) {
+void CueModelView::Show(UI3DMesh& widget, const CueData* cue, bool greyed) {
     widget.gameObject().SetActive(cue != nullptr);
     if (!cue) return;
-    if (engine::Transform* stick = widget.transform().Find(STICK))
-        CueStick::Recolour(stick->gameObject(), CueStick::LookOf(*cue));
+    CueStick::Look look = CueStick::LookOf(*cue);
+    if (greyed)
+        for (engine::Color* c : {&look.tip, &look.ferrule, &look.shaft, &look.ring, &look.butt}) {
+            const float l = 0.299f * c->r + 0.587f * c->g + 0.114f * c->b;
+            *c = engine::Color(l, l, l, c->a);
+        }
+    if (engine::Transform* stick = widget.transform().Find(STICK)) CueStick::Recolour(stick->gameObject(), look);
 }

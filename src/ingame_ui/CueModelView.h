@@ -13,6 +13,7 @@ public:
     // Puts the widget and its stick (in the starter look) on `slot`, an object of its own whose
     // rectangle the screen has placed.
     static UI3DMesh& Attach(engine::GameObject& slot);
-    // Dresses the stick as `cue`; without a cue the slot is hidden.
-    static void Show(UI3DMesh& widget, const CueData* cue);
+    // Dresses the stick as `cue`, in greys for a cue not yet the player's when `greyed`; without a
+    // cue the slot is hidden.
+    static void Show(UI3DMesh& widget, const CueData* cue, bool greyed = false);
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/uikit/UI3DMesh.h"
+#include "ingame_ui/CueModelView.h"
 #include "ingame_ui/PopupFrame.h"
 #include "ingame_ui/PopupOffer.h"
 
@@ -74,6 +75,17 @@ TEST_F(OfferCue, ShowsTheBundlesCueInItsColoursAndHidesWithoutOne) {
     offer->Populate("bundle_cue");
     Step(2);
     EXPECT_TRUE(slotOn());
+}
+
+TEST_F(OfferCue, ACueNotYetOwnedCanWearGreys) {
+    offer->Populate("bundle_cue");
+    CueModelView::Show(*offer->cueModel, &Cue("cue_oak"), true);
+    const Color grey = ButtColour();
+    EXPECT_FLOAT_EQ(grey.r, grey.g);
+    EXPECT_FLOAT_EQ(grey.g, grey.b);
+    EXPECT_NEAR(grey.r, 0.299f * GREEN_BUTT.r + 0.587f * GREEN_BUTT.g + 0.114f * GREEN_BUTT.b, 1e-4f);
+    CueModelView::Show(*offer->cueModel, &Cue("cue_oak"), false);
+    EXPECT_EQ(ButtColour(), GREEN_BUTT);
 }
 
 TEST_F(OfferCue, TheCueIsDrawnInsideItsSlotBesideTheBuyButton) {
