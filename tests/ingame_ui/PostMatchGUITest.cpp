@@ -15,6 +15,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/framework/GameValues.h"
 #include "foundation/framework/TweenScaleU.h"
 #include "ingame_ui/PopupFrame.h"
 #include "ingame_ui/PopupMan.h"
@@ -160,6 +161,36 @@ TEST_F(OlderResults, TwoLevelsGainedShowTwoLevelUpsLowerLevelFirst) {
     const std::vector<std::string> want = {std::to_string(level), std::to_string(level - 1), std::to_string(level)};
     EXPECT_EQ(levels, want);
     EXPECT_GT(profile().GetCurrency(::Currency::Gem), 0) << "each level-up pays its gems";
+}
+
+TEST_F(OlderResults, AWatchedVideoPaysItsGoldOnceAndARematchChargesThePrizeAndReloads) {
+    profile().SetCurrency(::Currency::Gold, 500);
+    Open(3, 40);
+    PopupMan* popups = PopupMan::Create();
+    Run(true);
+    ASSERT_TRUE(VideoShown());
+    gui->GiveVideoReward(false);
+    EXPECT_EQ(profile().GetCurrency(::Currency::Gold), 500) << "a video closed early pays nothing";
+    EXPECT_TRUE(VideoShown());
+    gui->GiveVideoReward(true);
+    h.StepFrames(60, 1.0 / 60.0);
+    EXPECT_EQ(profile().GetCurrency(::Currency::Gold), 500 + PostMatchGUI::VIDEO_REWARD);
+    EXPECT_EQ(gui->m_currencyLabels[0]->text, std::to_string(500 + PostMatchGUI::VIDEO_REWARD));
+    EXPECT_FALSE(VideoShown());
+    EXPECT_EQ(popups->type(), PopupType::Message);
+
+    std::vector<std::string> loads;
+    table->menu->OnLoadLevel.Add([&](Rackline::CustomMenu::MenuController* m) { loads.push_back(m->levelName); });
+    const int played = Plimber::Game::GameValues::GetValue("c_mp");
+    gui->StartRoutine(gui->PlayAgainRoutine());
+    EXPECT_FALSE(gui->finished());
+    for (int i = 0; i < 400 && loads.empty(); ++i)
+        h.StepFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(profile().GetCurrency(::Currency::Gold), 500 + PostMatchGUI::VIDEO_REWARD - 40);
+    EXPECT_EQ(Plimber::Game::GameValues::GetValue("c_mp"), played + 1);
+    EXPECT_EQ(gui->m_playerBet->text, "40");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0], "Game");
 }
 
 class OlderResultsScreenshot : public OlderResults {
