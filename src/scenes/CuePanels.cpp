@@ -3,6 +3,8 @@
 #include "scenes/MenuWidgets.h"
 
 #include "boot/Consts.h"
+#include "data/Booster.h"
+#include "data/Chalk.h"
 #include "data/CueData.h"
 #include "data/GameDataBase.h"
 #include "engine/core/Engine.h"
@@ -19,7 +21,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "ingame_ui/InGameGuiController.h"
+#include "menus/BoosterUI.h"
+#include "menus/ChalkPreview.h"
 #include "menus/CueInventoryCard.h"
 #include "menus/CueInventoryModel.h"
 #include "menus/CueShopController.h"
@@ -33,6 +38,7 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+using Korvane::UI::Inventory::BoosterUI;
 using Korvane::UI::Inventory::CueInventoryCard;
 using Korvane::UI::Inventory::CueInventoryModel;
 using Korvane::UI::Inventory::CueShopController;
@@ -111,6 +117,77 @@ void OpenUnlockLevel(const std::string& casinoId, int /*levelIndex*/) {
             menu->ShowPanel(Korvane::UI::MainMenu::Panel::CasinosLevels);
             return;
         }
+}
+
+// The boosters' counts with a buy button each, and the equipped chalk against the strongest.
+GameObject* BuildItems(ui::RectTransform& panel) {
+    auto* sheet = FullScreen("Items", panel);
+    GameObject& root = sheet->gameObject();
+    root.SetActive(false);
+    ServiceUi::MakeImage("Dim", *sheet, Vec2(0.5f), Vec2(0.0f), Vec2(1280.0f, 720.0f), Color(0.0f, 0.0f, 0.0f, 0.6f));
+    auto* frame = ServiceUi::MakePanel("Panel", *sheet, Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(1040.0f, 600.0f));
+    Caption("Title", *frame, Vec2(0.5f, 1.0f), Vec2(0.0f, -20.0f), Vec2(700.0f, 56.0f), Texts().Get("CUE_ITEMS_TITLE"),
+            44.0f, ServiceUi::BODY_TEXT, true);
+    MakeButton("Close", *frame, Vec2(0.5f, 0.0f), Vec2(0.0f, 24.0f), Vec2(260.0f, 64.0f), Texts().Get("MENU_BACK"),
+               false, [] {
+                   if (Korvane::UI::MainMenu* menu = Menu()) menu->Back();
+               });
+
+    float y = -110.0f;
+    if (Consts::gameDB)
+        for (const auto& booster : Consts::gameDB->Boosters()) {
+            if (!booster) continue;
+            auto* row = ServiceUi::MakeRect("Booster", *frame, Vec2(0.5f, 1.0f), Vec2(-250.0f, y), Vec2(460.0f, 64.0f));
+            Caption("Name", *row, Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(220.0f, 40.0f), booster->LocalizedName(), 28.0f,
+                    ServiceUi::BODY_TEXT);
+            auto* ui = row->gameObject().AddComponent<BoosterUI>();
+            ui->boosterName = booster->Name();
+            ui->count = Caption("Count", *row, Vec2(0.5f), Vec2(30.0f, 0.0f), Vec2(90.0f, 40.0f),
+                                std::string("x ") + BoosterUI::COUNT_TAG, 28.0f, GOLD, true);
+            MakeButton("Buy", *row, Vec2(1.0f, 0.5f), Vec2(0.0f), Vec2(140.0f, 64.0f), Texts().Get("CUE_BUY"), true,
+                       [ui] { ui->Buy(1); });
+            y -= 84.0f;
+        }
+
+    auto* chalks = ServiceUi::MakeRect("Chalk", *frame, Vec2(0.5f, 1.0f), Vec2(250.0f, -100.0f), Vec2(440.0f, 380.0f));
+    Caption("Caption", *chalks, Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(440.0f, 36.0f), Texts().Get("CHALK_TITLE"), 28.0f,
+            ServiceUi::SECONDARY_TEXT, true);
+    auto* preview = chalks->gameObject().AddComponent<ChalkPreview>();
+    preview->previewImage = ServiceUi::MakeImage("Preview", *chalks, Vec2(0.0f, 1.0f), Vec2(0.0f, -50.0f),
+                                                 Vec2(120.0f, 120.0f), ServiceUi::BORDER, "UI/Rounded");
+    const auto bar = [&](const char* key, float at, Color color) {
+        Caption("Stat", *chalks, Vec2(0.5f, 1.0f), Vec2(20.0f, at), Vec2(120.0f, 28.0f), Texts().Get(key), 18.0f,
+                ServiceUi::SECONDARY_TEXT);
+        return StatBar(*chalks, Vec2(150.0f, at - 8.0f), Vec2(140.0f, 12.0f), color);
+    };
+    preview->impulse = bar("CHALK_POWER", -60.0f, ServiceUi::PRIMARY);
+    preview->force = bar("CHALK_SPIN", -100.0f, ServiceUi::POSITIVE);
+    preview->previewLine = bar("CHALK_AIM", -140.0f, GEMS);
+    if (Consts::gameDB && !Consts::gameDB->Chalks().empty() && Consts::gameDB->Chalks().back())
+        preview->force->maxValue = Consts::gameDB->Chalks().back()->BallDistance();
+    // A tab for each chalk after the base one, the equipped one lit.
+    auto* tabs = ServiceUi::MakeRect("Tabs", *chalks, Vec2(0.5f, 1.0f), Vec2(0.0f, -200.0f), Vec2(440.0f, 140.0f));
+    auto* group = tabs->gameObject().AddComponent<ui::ToggleGroup>();
+    group->allowSwitchOff = true;
+    if (Consts::gameDB)
+        for (size_t i = 1; i < Consts::gameDB->Chalks().size(); ++i) {
+            const auto& chalk = Consts::gameDB->Chalks()[i];
+            const float x = -150.0f + static_cast<float>(i - 1) * 150.0f;
+            auto* box = ServiceUi::MakeImage("ChalkTab", *tabs, Vec2(0.5f, 1.0f), Vec2(x, 0.0f), Vec2(130.0f, 96.0f),
+                                             ServiceUi::BORDER, "UI/Rounded");
+            auto* lit = ServiceUi::MakeImage("Lit", *box, Vec2(0.5f), Vec2(0.0f), Vec2(130.0f, 96.0f),
+                                             ServiceUi::POSITIVE, "UI/Rounded");
+            ServiceUi::MakeLabel("Text", *box, chalk ? chalk->LocalizedName() : std::string(), 18.0f, true,
+                                 ServiceUi::BODY_TEXT);
+            box->raycastTarget = lit->raycastTarget = false;
+            auto* toggle = box->gameObject().AddComponent<ui::Toggle>();
+            toggle->graphic = lit;
+            toggle->interactable = false;
+            toggle->disabledColor = Color::White(); // shown, not offered
+            toggle->SetGroup(group);
+            preview->chalkTabs.push_back(toggle);
+        }
+    return &root;
 }
 
 } // namespace
@@ -211,6 +288,10 @@ GameObject* BuildCollection(ui::Canvas& canvas) {
     GameObject& root = panel->gameObject();
     root.SetActive(false);
 
+    // Made before the sheet it opens, so the sheet covers it.
+    auto* itemsButton = MakeButton("ItemsButton", *panel, Vec2(0.0f, 1.0f), Vec2(220.0f, -24.0f), Vec2(200.0f, 64.0f),
+                                   Texts().Get("CUE_ITEMS"), false, {});
+
     auto* loading = ServiceUi::MakeRect("Loading", *panel, Vec2(0.5f), Vec2(0.0f), Vec2(400.0f, 60.0f));
     auto* loadingText = ServiceUi::MakeLabel("Text", *loading, "", 28.0f, false, ServiceUi::SECONDARY_TEXT);
     loading->gameObject().SetActive(false);
@@ -228,6 +309,14 @@ GameObject* BuildCollection(ui::Canvas& canvas) {
     row->spacing = CARD_SPACING;
     scroll->content = content;
     view->gameObject().SetActive(false);
+
+    GameObject* items = BuildItems(*panel);
+    itemsButton->onClick.AddListener([items] {
+        Korvane::UI::MainMenu* menu = Menu();
+        if (!menu) return;
+        items->SetActive(true);
+        menu->RegisterOnHistory(items);
+    });
 
     auto* grid = root.AddComponent<CueUIController>();
     grid->cueWarper = &view->gameObject();

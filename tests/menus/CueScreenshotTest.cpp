@@ -20,6 +20,7 @@ using engine::Color;
 using engine::Vec2;
 using Korvane::UI::Inventory::CueShopController;
 using scenes::MenuWidgets::GEMS;
+using scenes::MenuWidgets::GOLD;
 
 class CueScreens : public menustest::CueFlow {
 protected:
@@ -115,6 +116,23 @@ TEST_F(CueScreens, TheCollectionShowsEveryLockReasonAndTheOlderShopItsCards) {
     const Color grey =
         px.At(static_cast<int>(lockedShaft.CanvasCenter().x), static_cast<int>(lockedShaft.CanvasCenter().y));
     EXPECT_LT(std::abs(grey.r - grey.b), 0.05f) << "a grey shaft";
+
+    // The boosters and the chalk.
+    Tap(Widget("ItemsButton", Shown()));
+    h.StepFrames(10);
+    auto items = Capture("cue_items");
+    engine::GameObject* sheet = Shown();
+    ASSERT_NE(sheet, nullptr);
+    engine::GameObject* buy = Widget("Buy", sheet);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_GT(ShareIn(items, buy, ServiceUi::PRIMARY), 0.5f) << "a booster's buy button";
+    engine::GameObject* count = Widget("Count", sheet);
+    ASSERT_NE(count, nullptr);
+    EXPECT_GT(ShareIn(items, count, GOLD, 0.8f, 0.12f), 0.01f) << "its count";
+    engine::GameObject* tab = Widget("ChalkTab", sheet);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_GT(ShareIn(items, tab, ServiceUi::BORDER, 0.9f), 0.3f) << "a chalk tab, not equipped";
+    Tap(Widget("Close", sheet));
 
     // The match's cue inventory, built by its own builder over the menu.
     Tap(Widget("Back", Shown()));
