@@ -77,7 +77,15 @@ void ServerController::RelayToPlayer(const std::string& message, int otherPlayer
 // The peer lines the key frame up with its own replay clock.
 void ServerController::ForceSetBallMove(int otherPlayer, int id, const engine::Vec3& position,
                                         const engine::Vec3& velocity, const engine::Vec3& angularVelocity) {
-    RelayToPlayer("ForceSetBallMove", otherPlayer, {id, position, velocity, angularVelocity, RelayKeyFrame()});
+    // Built in place: GCC's optimiser misreads a braced list of these arguments as uninitialised.
+    RpcArguments args;
+    args.reserve(5);
+    args.emplace_back(std::in_place_type<int>, id);
+    args.emplace_back(std::in_place_type<engine::Vec3>, position);
+    args.emplace_back(std::in_place_type<engine::Vec3>, velocity);
+    args.emplace_back(std::in_place_type<engine::Vec3>, angularVelocity);
+    args.emplace_back(std::in_place_type<int>, RelayKeyFrame());
+    RelayToPlayer("ForceSetBallMove", otherPlayer, args);
 }
 
 int ServerController::RelayKeyFrame() const {
