@@ -298,7 +298,7 @@ GameObject* BuildStore(ui::Canvas& canvas, ui::RectTransform& main, CurrencyGUI&
     }
 
     // The ways in: a button on the main page and the two counters.
-    MakeButton("Store", main, Vec2(0.0f, 0.0f), Vec2(280.0f, 24.0f), Vec2(240.0f, 72.0f), Texts().Get("MENU_SHOP"),
+    MakeButton("Store", main, Vec2(0.0f, 0.0f), Vec2(24.0f, 112.0f), Vec2(240.0f, 72.0f), Texts().Get("MENU_SHOP"),
                false, [] {
                    if (Korvane::UI::MainMenu* menu = Menu()) menu->OpenStore();
                });
