@@ -19,6 +19,7 @@
 #include "foundation/framework/DebugU.h"
 #include "foundation/framework/TweenScaleU.h"
 #include "ingame_ui/CurrencyGUI.h"
+#include "match/ChatPackCard.h"
 #include "menus/CoinsShopController.h"
 #include "menus/IAPCard.h"
 #include "menus/MainMenu.h"
@@ -201,6 +202,50 @@ void BuildItemPack(ui::RectTransform& row, Item& item, float x) {
     icon->Select();
 }
 
+// One card per chat pack of the catalogue: its lines, and its price or that it is owned.
+void BuildChatPacks(ui::RectTransform& area, ShopController& shop) {
+    if (!Consts::gameDB) return;
+    const auto& packs = Consts::gameDB->ChatPacks();
+    const size_t shown = std::min<size_t>(packs.size(), 3);
+    const engine::Ref<ShopController> store(&shop);
+    for (size_t i = 0; i < shown; ++i) {
+        const ChatPackData& data = packs[i];
+        const float x = 390.0f * (static_cast<float>(i) - 0.5f * static_cast<float>(shown - 1));
+        auto* body = ServiceUi::MakePanel("ChatPack", area, Vec2(0.5f), Vec2(x, 0.0f), Vec2(360.0f, 380.0f));
+        Caption("Title", *body, Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f), Vec2(320.0f, 40.0f), Texts().Get(data.title),
+                28.0f, ServiceUi::BODY_TEXT, true);
+        auto* card = body->gameObject().AddComponent<Korvane::Core::ChatPackCard>();
+        for (size_t line = 0; line < data.chats.size() && line < 5; ++line) {
+            auto* row = ServiceUi::MakeRect("Line", *body, Vec2(0.5f, 1.0f),
+                                            Vec2(0.0f, -84.0f - 38.0f * static_cast<float>(line)), Vec2(320.0f, 32.0f));
+            card->m_packLabels.push_back(
+                ServiceUi::MakeLabel("Text", *row, "", 18.0f, false, ServiceUi::SECONDARY_TEXT));
+            row->gameObject().SetActive(false);
+        }
+        const std::string price = data.price > 0 ? std::to_string(data.price) : Texts().Get("GENERIC_FREE");
+        auto* buy = MakeButton("ChatBuy", *body, Vec2(0.5f, 0.0f), Vec2(0.0f, 24.0f), Vec2(240.0f, 64.0f), price, true,
+                               [card] { card->Purchase(); });
+        card->m_purchaseArea = &buy->gameObject();
+        auto* owned = Caption("Owned", *body, Vec2(0.5f, 0.0f), Vec2(0.0f, 36.0f), Vec2(240.0f, 40.0f),
+                              Texts().Get("SHOP_PACKOWNED"), 28.0f, ServiceUi::POSITIVE, true);
+        card->m_ownedArea = &owned->transform().parent()->gameObject();
+        card->canPerformUIAction = [] {
+            return !MainMenuGUI2::hasInstance() || MainMenuGUI2::instance()->canPerformUIAction();
+        };
+        card->onBalanceChanged = [](int) {
+            if (MainMenuGUI2::hasInstance()) MainMenuGUI2::instance()->UpdateGoldGUI(0, 0.84f);
+        };
+        // Short of gold: the gold list, whose back leads to the chat packs again.
+        card->showNotEnoughCoins = [store] {
+            if (ShopController* s = store.Get())
+                s->ChangeType(Tab::NotEnoughCoins, [store] {
+                    if (ShopController* again = store.Get()) again->ShowChatShop();
+                });
+        };
+        card->Init(static_cast<int>(i), data);
+    }
+}
+
 } // namespace
 
 GameObject* BuildStore(ui::Canvas& canvas, ui::RectTransform& main, CurrencyGUI& counters) {
@@ -214,6 +259,12 @@ GameObject* BuildStore(ui::Canvas& canvas, ui::RectTransform& main, CurrencyGUI&
     root->SetActive(false);
     auto* shop = root->AddComponent<ShopController>();
     shop->m_headerLabel = Widget<ui::Text>(*root, "Header");
+    if (shop->m_headerLabel) {
+        // Between the back button and the counters, which stay on this panel.
+        auto& box = ui::RectTransform::Of(shop->m_headerLabel->transform().parent()->gameObject());
+        box.anchoredPosition = Vec2(-130.0f, box.anchoredPosition.y);
+        box.sizeDelta = Vec2(560.0f, box.sizeDelta.y);
+    }
     if (auto* back = Widget<ui::Button>(*root, "Back")) {
         back->onClick.RemoveAllListeners();
         back->onClick.AddListener([shop] { shop->BackButton(); });
@@ -232,12 +283,13 @@ GameObject* BuildStore(ui::Canvas& canvas, ui::RectTransform& main, CurrencyGUI&
         rt->gameObject().SetActive(false);
         return rt;
     };
+    // The cues are sold on their own cards in the cue collection.
     auto* cues = area("CueArea");
-    Caption("Empty", *cues, Vec2(0.5f), Vec2(0.0f), Vec2(800.0f, 40.0f), Texts().Get("SHOP_CUES_EMPTY"), 28.0f,
-            ServiceUi::SECONDARY_TEXT);
+    MakeButton("OpenCues", *cues, Vec2(0.5f), Vec2(0.0f), Vec2(420.0f, 96.0f), Texts().Get("MENU_CUES"), true, [] {
+        if (Korvane::UI::MainMenu* menu = Menu()) menu->ShowPanel(Korvane::UI::MainMenu::Panel::Inventory);
+    });
     auto* chat = area("ChatArea");
-    Caption("Empty", *chat, Vec2(0.5f), Vec2(0.0f), Vec2(800.0f, 40.0f), Texts().Get("SHOP_CHAT_EMPTY"), 28.0f,
-            ServiceUi::SECONDARY_TEXT);
+    BuildChatPacks(*chat, *shop);
     // The gold and gem tabs, and their not-enough variants, are one list that shows one currency.
     auto* currency = area("CurrencyArea");
     auto* grid = currency->gameObject().AddComponent<ui::GridLayoutGroup>();

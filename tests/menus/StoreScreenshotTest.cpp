@@ -141,6 +141,17 @@ TEST_P(StoreScreens, OverviewWithBundlesAndTheGoldList) {
         }
     }
     EXPECT_EQ(cards, 7);
+
+    Tap(Widget("TabChat", Shown()));
+    h.StepFrames(30);
+    auto chat = Capture("chat");
+    engine::GameObject* chatPack = Widget("ChatPack", Shown());
+    ASSERT_NE(chatPack, nullptr);
+    EXPECT_GT(ShareIn(chat, chatPack, ServiceUi::PANEL, 0.9f), 0.3f) << "a chat pack's card";
+    ExpectTextInside(chat, chatPack->GetComponentInChildren<engine::ui::Text>(), ServiceUi::BODY_TEXT);
+    engine::GameObject* price = Widget("ChatBuy", Shown());
+    ASSERT_NE(price, nullptr) << "a pack not owned yet shows its price";
+    EXPECT_GT(ShareIn(chat, price, ServiceUi::PRIMARY), 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoreScreens, ::testing::Values("en", "fr"),

@@ -15,6 +15,7 @@
 #include "ingame_ui/PopupButton.h"
 #include "ingame_ui/PopupButtonCurrency.h"
 #include "ingame_ui/PopupSystem.h"
+#include "match/ChatPackCard.h"
 #include "menus/CoinsShopController.h"
 #include "menus/IAPCard.h"
 #include "menus/PackUI.h"
@@ -204,6 +205,40 @@ TEST_F(Store, TheNotEnoughPopupsLeadIntoTheStore) {
     Settle();
     EXPECT_EQ(Shown()->name(), "Shop");
     EXPECT_EQ(Shop()->lastType(), Tab::Coins);
+}
+
+TEST_F(Store, AChatPackIsBoughtOnItsTabAndAShortBalanceOpensTheGoldListThatLeadsBack) {
+    BootToMenu();
+    Tap(Widget("Store"));
+    Tap(Widget("TabChat", Shown()));
+    Settle();
+    std::vector<Korvane::Core::ChatPackCard*> cards;
+    h.engine().FindObjectsOfType(cards);
+    Korvane::Core::ChatPackCard* card = nullptr;
+    for (auto* c : cards)
+        if (c->PackPrice() > 0) card = c;
+    ASSERT_NE(card, nullptr);
+    ASSERT_FALSE(Profile::instance().HasChatPack(card->PackId()));
+    Profile::instance().SetCurrency(Currency::Gold, card->PackPrice() - 1);
+    Tap(Widget("ChatBuy", &card->gameObject()));
+    EXPECT_EQ(Shop()->lastType(), Tab::NotEnoughCoins);
+    EXPECT_EQ(Header(), "Not enough gold");
+    EXPECT_EQ(Gold(), card->PackPrice() - 1);
+    // The menu's insufficient-chips popup answers the refused charge as well; it is closed here.
+    using Korvane::UI::Popup::PopupSystem;
+    if (PopupSystem* view = PopupSystem::Instance(); view && PopupSystem::IsVisible())
+        view->ChangeScreen(false, true, false);
+    Settle();
+    Shop()->BackButton();
+    EXPECT_EQ(Shop()->lastType(), Tab::Chat);
+    Settle();
+
+    Profile::instance().SetCurrency(Currency::Gold, card->PackPrice() + 5);
+    Tap(Widget("ChatBuy", &card->gameObject()));
+    EXPECT_TRUE(Profile::instance().HasChatPack(card->PackId()));
+    EXPECT_EQ(Gold(), 5);
+    EXPECT_TRUE(card->m_ownedArea->activeSelf());
+    EXPECT_FALSE(card->m_purchaseArea->activeSelf());
 }
 
 struct CardCase {
