@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "foundation/uikit/UI3DMesh.h"
+#include "ingame_ui/CueModelView.h"
 #include "ingame_ui/InGameGuiController.h"
 #include "menus/BoosterUI.h"
 #include "menus/ChalkPreview.h"
@@ -81,18 +83,6 @@ ui::Slider* StatBar(engine::Component& parent, Vec2 position, Vec2 size, Color f
 }
 
 // The flat stand-in for the 3D cue: a dark butt, a light shaft and a white tip, lying across the slot.
-void CuePicture(CueUI& card, engine::Component& slot) {
-    auto* shaft = ServiceUi::MakeImage("Shaft", slot, Vec2(0.0f, 0.5f), Vec2(70.0f, 0.0f), Vec2(124.0f, 8.0f),
-                                       Color(0.92f, 0.82f, 0.62f), "UI/Rounded");
-    auto* butt = ServiceUi::MakeImage("Butt", slot, Vec2(0.0f, 0.5f), Vec2(4.0f, 0.0f), Vec2(72.0f, 14.0f),
-                                      Color(0.16f, 0.1f, 0.06f), "UI/Rounded");
-    ServiceUi::MakeImage("Tip", slot, Vec2(0.0f, 0.5f), Vec2(192.0f, 0.0f), Vec2(10.0f, 7.0f), Color::White(),
-                         "UI/Rounded");
-    shaft->raycastTarget = butt->raycastTarget = false;
-    card.cueShaft = shaft;
-    card.cueButt = butt;
-}
-
 // A price button: the currency's colour fills it, the amount in dark text.
 ui::Button* PriceButton(const std::string& name, engine::Component& parent, Vec2 position, Color fill,
                         const std::string& label, ui::Text*& text) {
@@ -219,7 +209,14 @@ CueUI* BuildCueCard(engine::Component& parent) {
 
     auto* slot = ServiceUi::MakeRect("CueModel", *body, Vec2(0.5f, 1.0f), Vec2(0.0f, -92.0f), Vec2(INNER_WIDTH, 60.0f));
     card->cueRenderer = &slot->gameObject();
-    CuePicture(*card, *slot);
+    // The 3D cue follows the card's cue whenever the card refreshes, in greys while it is locked.
+    engine::Ref<UI3DMesh> model(&CueModelView::Attach(slot->gameObject()));
+    card->ifUnlocked.Add([card, model] {
+        if (model) CueModelView::Show(*model, card->Data());
+    });
+    card->ifLocked.Add([card, model] {
+        if (model) CueModelView::Show(*model, card->Data(), card->greyOutLockedCues);
+    });
 
     const auto stat = [&](const char* key, float y, Color color) {
         Caption("Stat", *body, Vec2(0.5f, 1.0f), Vec2(-52.0f, y), Vec2(100.0f, 24.0f), Texts().Get(key), 18.0f,
@@ -399,10 +396,7 @@ CueShopController* BuildOlderCueShop(engine::Component& parent) {
             auto* slot =
                 ServiceUi::MakeRect("CueModel", *body, Vec2(0.5f, 1.0f), Vec2(0.0f, -64.0f), Vec2(INNER_WIDTH, 60.0f));
             card->model = slot->gameObject().AddComponent<CueInventoryModel>();
-            ServiceUi::MakeImage("Shaft", *slot, Vec2(0.0f, 0.5f), Vec2(70.0f, 0.0f), Vec2(124.0f, 8.0f),
-                                 Color(0.92f, 0.82f, 0.62f), "UI/Rounded");
-            ServiceUi::MakeImage("Butt", *slot, Vec2(0.0f, 0.5f), Vec2(4.0f, 0.0f), Vec2(72.0f, 14.0f),
-                                 Color(0.16f, 0.1f, 0.06f), "UI/Rounded");
+            CueModelView::Show(CueModelView::Attach(slot->gameObject()), cue.get());
             card->m_labels.push_back(Caption(
                 "Level", *body, Vec2(0.5f, 1.0f), Vec2(0.0f, -132.0f), Vec2(250.0f, 28.0f),
                 Texts().Format("CUE_LEVEL", {std::to_string(cue->IsUnlocked() ? cue->Level() : cue->DefaultLevel)}),

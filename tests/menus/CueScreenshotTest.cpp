@@ -108,14 +108,17 @@ TEST_F(CueScreens, TheCollectionShowsEveryLockReasonAndTheOlderShopItsCards) {
                        testsupport::NearColor(ServiceUi::POSITIVE)),
               0.1f)
         << "no halo on a cue not equipped";
-    // The locked cues' pictures are grey, the owned one's shaft keeps its colour.
-    auto& shaft = engine::ui::RectTransform::Of(starter->cueShaft->gameObject());
-    const Color wood = px.At(static_cast<int>(shaft.CanvasCenter().x), static_cast<int>(shaft.CanvasCenter().y));
-    EXPECT_GT(wood.r - wood.b, 0.15f) << "a warm shaft";
-    auto& lockedShaft = engine::ui::RectTransform::Of(oak->cueShaft->gameObject());
-    const Color grey =
-        px.At(static_cast<int>(lockedShaft.CanvasCenter().x), static_cast<int>(lockedShaft.CanvasCenter().y));
-    EXPECT_LT(std::abs(grey.r - grey.b), 0.05f) << "a grey shaft";
+    // The cues in 3D: the owned one in its colours, the locked ones in greys.
+    const auto inSlot = [&](const auto& card, const auto& test) {
+        auto& rt = engine::ui::RectTransform::Of(*card.cueRenderer);
+        const Vec2 c = rt.CanvasCenter(), half = rt.rect().size() * 0.5f;
+        return px.Share(c - half, c + half, test);
+    };
+    const auto warm = [](const Color& c) { return c.r - c.b > 0.15f; };
+    const auto lit = [](const Color& c) { return c.r + c.g + c.b > 1.2f; };
+    EXPECT_GT(inSlot(*starter, warm), 0.01f) << "a warm cue";
+    EXPECT_GT(inSlot(*oak, lit), 0.01f) << "the locked cue is drawn";
+    EXPECT_LT(inSlot(*oak, warm), 0.002f) << "in greys";
 
     // The boosters and the chalk.
     Tap(Widget("ItemsButton", Shown()));
