@@ -24,7 +24,7 @@ using engine::Vec2;
 constexpr Color GOLD_TEXT(0xF2 / 255.0f, 0xC9 / 255.0f, 0x4C / 255.0f);
 constexpr Color GEM_TEXT(0x5A / 255.0f, 0xC8 / 255.0f, 0xFA / 255.0f);
 
-class StoreScreens : public menustest::MenuFlow, public ::testing::WithParamInterface<const char*> {
+class StoreMenuScreens : public menustest::MenuFlow, public ::testing::WithParamInterface<const char*> {
 protected:
     bool OpenWindow() {
         auto& render = h.engine().Service<engine::RenderSystem>();
@@ -82,7 +82,7 @@ protected:
     }
 };
 
-TEST_P(StoreScreens, OverviewWithBundlesAndTheGoldList) {
+TEST_P(StoreMenuScreens, OverviewWithBundlesAndTheGoldList) {
     if (!OpenWindow()) GTEST_SKIP() << "no offscreen OpenGL here";
     MenuIn(GetParam());
 
@@ -154,7 +154,7 @@ TEST_P(StoreScreens, OverviewWithBundlesAndTheGoldList) {
     EXPECT_GT(ShareIn(chat, price, ServiceUi::PRIMARY), 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StoreScreens, ::testing::Values("en", "fr"),
+INSTANTIATE_TEST_SUITE_P(Languages, StoreMenuScreens, ::testing::Values("en", "fr"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

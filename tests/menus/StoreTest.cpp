@@ -241,6 +241,16 @@ TEST_F(Store, AChatPackIsBoughtOnItsTabAndAShortBalanceOpensTheGoldListThatLeads
     EXPECT_FALSE(card->m_purchaseArea->activeSelf());
 }
 
+TEST_F(Store, TheCuesTabLeadsToTheCueCollection) {
+    BootToMenu();
+    Tap(Widget("Store"));
+    Tap(Widget("TabCues", Shown()));
+    Settle();
+    EXPECT_EQ(Header(), "Cues");
+    Tap(Widget("OpenCues", Shown()));
+    EXPECT_EQ(Menu()->GetPanel(Shown()), Korvane::UI::MainMenu::Panel::Inventory);
+}
+
 struct CardCase {
     const char* name;
     Type type;
