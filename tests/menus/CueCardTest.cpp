@@ -1,7 +1,10 @@
 #include "data/CueData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "menus/CueInventoryModel.h"
 #include "menus/CueUI.h"
 #include "support/Harness.h"
 
@@ -101,5 +104,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, CueStatBar,
                                            BarCase{"MinimumEqualsMaximumIsFull", 3.0f, 3.0f, 3.0f, 1.0f, 1.0f, 1.0f},
                                            BarCase{"NothingToShowIsFull", 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(CueInventoryModel, ItsEffectIsMadeFromItsTemplateAndShowsOnlyWhileTheModelIsOnScreen) {
+    testsupport::Harness h;
+    auto& templates = engine::Templates::Get();
+    if (!templates.Has("TestCueFx"))
+        templates.Register("TestCueFx", [](engine::Transform* parent) {
+            auto* fx = engine::GameObject::Create("Fx", parent);
+            engine::GameObject::Create("Spark", &fx->transform());
+            return fx;
+        });
+    auto* object = engine::GameObject::Create("CueModel");
+    auto* model = object->AddComponent<Korvane::UI::Inventory::CueInventoryModel>();
+
+    EXPECT_EQ(model->Init("")->FX(), nullptr) << "no effect";
+    EXPECT_EQ(model->Init("NoSuchFx")->FX(), nullptr);
+    ASSERT_NE(model->Init("TestCueFx")->FX(), nullptr);
+    engine::GameObject* fx = model->FX();
+    EXPECT_EQ(&fx->transform().parent()->gameObject(), object);
+    const int wkit = engine::Layers::Get().NameToLayer("Wkit");
+    if (wkit >= 0) {
+        EXPECT_EQ(fx->layer(), wkit);
+    }
+
+    model->OnBecameInvisible();
+    EXPECT_FALSE(fx->activeSelf());
+    model->OnBecameVisible();
+    EXPECT_TRUE(fx->activeSelf());
+    // A second effect replaces the first; the visibility handler is not doubled.
+    model->Init("TestCueFx");
+    EXPECT_NE(model->FX(), fx);
+    EXPECT_EQ(model->onVisibilityChange.ListenerCount(), 1u);
+}
 
 } // namespace
