@@ -261,7 +261,6 @@ void PostMatchFlow::NextLevel(const MatchCardData& match) {
 void PostMatchFlow::MainMenuFocusOnNext() {
     const ServerController* holder = ServerController::instance();
     if (holder && holder->careerLevel >= 0 && Menu.startOnCareer) Menu.startOnCareer();
-    if (holder && holder->careerLevel < 0 && Menu.startOnClubs) Menu.startOnClubs();
     if (holder && holder->careerLevel < 0 && AgainstComputer(*holder) && Menu.startOnClassic) Menu.startOnClassic();
     if (GameManager* referee = m_referee.Get()) referee->GoToMenu(true);
 }

@@ -23,8 +23,6 @@ public:
     struct MenuHandOver {
         std::function<void(bool open, float delay)> autoOpenPopup;
         std::function<void()> startOnCareer;
-        // Back from a club match, the panel menu's side: it reopens on the club tables.
-        std::function<void()> startOnClubs;
         // Back from a club match against the computer the older menu opens on its club list.
         std::function<void()> startOnClassic;
         std::function<void(int index)> playSound;

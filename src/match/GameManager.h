@@ -197,6 +197,9 @@ public:
     static void RemoveRewardedCue();
     // Leaves the match for the menu; an unfinished one is confirmed first and booked as forfeited.
     void GoToMenu(bool gameFinished);
+    // Where the menu reopens after a finished match against the computer, told the career level
+    // played (-1 outside the career); the menus bind it, the match can't see them.
+    inline static std::function<void(int careerLevel)> MenuReopen;
 
     // A new match against the computer in a fresh match scene; false when its entry can't be paid.
     bool SoftReset(const MatchDetails& details, const MatchReward& reward, int careerLevel,

@@ -43,6 +43,7 @@ void GameManager::GoToMenu(bool gameFinished) {
         return;
     }
     if (menu) {
+        if (MenuReopen) MenuReopen(holder ? holder->careerLevel : -1);
         menu->playWithAI = false;
         menu->OnGoBack();
     }

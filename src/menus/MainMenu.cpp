@@ -1,6 +1,9 @@
 #include "menus/MainMenu.h"
 
+#include "boot/Consts.h"
+#include "data/CasinoData.h"
 #include "data/Currency.h"
+#include "data/GameDataBase.h"
 #include "data/Profile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +14,8 @@
 #include "ingame_ui/PopupSystem.h"
 #include "ingame_ui/PostMatchFlow.h"
 #include "ingame_ui/TimedButton.h"
+#include "match/GameManager.h"
+#include "match/ServerController.h"
 #include "menus/MainMenuGUI2.h"
 
 namespace Korvane::UI {
@@ -25,6 +30,14 @@ MainMenu::MainMenu() : BackConfig(std::make_shared<BackManager::BackConfig>(1, n
         AutoOpenPopupDelay = delay;
     };
     PostMatchFlow::Menu.startOnCareer = [] { MainMenuGUI2::SetStartOnState(MenuStates::Career); };
+    // Every way out of a finished match against the computer (the popups, giving an undo up)
+    // comes back through the referee's exit.
+    GameManager::MenuReopen = [](int careerLevel) {
+        if (careerLevel >= 0)
+            ReopenCareerCasino();
+        else
+            OpenOnEnable = Panel::Classic;
+    };
 }
 
 void MainMenu::ShowPanel(Panel panel) {
@@ -87,6 +100,16 @@ void MainMenu::OnBackKey() {
 
 void MainMenu::OpenCasinoPanel(const std::shared_ptr<CasinoData>&) {
     OpenOnEnable = Panel::CasinosLevels;
+}
+
+void MainMenu::ReopenCareerCasino() {
+    // The casino of the level just played, which "next level" may have carried past the one picked.
+    const ServerController* holder = ServerController::instance();
+    if (holder && holder->careerLevel > 0 && Consts::gameDB)
+        for (const auto& casino : Consts::gameDB->Casinos())
+            if (casino && holder->careerLevel - 1 >= casino->MinLevel() && holder->careerLevel - 1 < casino->MaxLevel())
+                CasinoSelected = casino;
+    OpenCasinoPanel(CasinoSelected);
 }
 
 MainMenu::Panel MainMenu::GetPanel(const engine::GameObject* object) const {

@@ -61,6 +61,8 @@ public:
     void Back();
     void OpenStore() { ShowPanel(Panel::Shop); }
     static void OpenCasinoPanel(const std::shared_ptr<CasinoData>& data);
+    // Back from a career match: the level list of the casino that holds the level played.
+    static void ReopenCareerCasino();
     Panel GetPanel(const engine::GameObject* object) const;
     void OnCurrencyFail(Currency currency, int value);
     void StupidWkit();

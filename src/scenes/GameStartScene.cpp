@@ -1,5 +1,6 @@
 #include "scenes/GameStartScene.h"
 
+#include "scenes/CareerPanels.h"
 #include "scenes/CuePanels.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/StorePanels.h"
@@ -238,6 +239,10 @@ void GameStartScene::Build(engine::Scene&) {
     auto* main = FullScreen("Main", *canvas);
     Caption("Title", *main, Vec2(0.5f, 1.0f), Vec2(0.0f, -140.0f), Vec2(900.0f, 110.0f), Texts().Get("GAMESTART_TITLE"),
             72.0f, ServiceUi::BODY_TEXT, true);
+    MakeButton("Career", *main, Vec2(0.5f, 0.0f), Vec2(0.0f, 300.0f), Vec2(480.0f, 110.0f), Texts().Get("MENU_CAREER"),
+               true, [] {
+                   if (MainMenu* menu = Menu()) menu->ShowPanel(MainMenu::Panel::Casinos);
+               });
     MakeButton("Clubs", *main, Vec2(0.5f, 0.0f), Vec2(0.0f, 180.0f), Vec2(420.0f, 96.0f), Texts().Get("MENU_CLUBS"),
                true, [] {
                    if (MainMenu* menu = Menu()) menu->ShowPanel(MainMenu::Panel::Classic);
@@ -297,6 +302,10 @@ void GameStartScene::Build(engine::Scene&) {
     menu->panelRelation.emplace_back(MainMenu::Panel::Pratice, &practice->gameObject());
     menu->panelRelation.emplace_back(MainMenu::Panel::Inventory, cues);
     menu->panelRelation.emplace_back(MainMenu::Panel::Shop, store);
+    const CareerPanels career = CareerPanels::Build(*canvas, *menu, *starter, currency->gameObject());
+    menu->panelRelation.emplace_back(MainMenu::Panel::Casinos, career.casinos);
+    menu->panelRelation.emplace_back(MainMenu::Panel::CasinosLevels, career.levels);
+    menu->panelRelation.emplace_back(MainMenu::Panel::ConfirmLevel, career.confirm);
     // The club list is laid out once, before any panel shows.
     cards->Setup(MatchCardController::MatchType::Classic);
     GameSounds::AddClicks(canvas->gameObject());

@@ -59,6 +59,8 @@ TEST_F(MenuFlow, AClubMatchStartedFromTheMenuIsPlayedToItsEndAndTheMenuShowsTheB
     Tap(&popup->closeButton->gameObject());
     ASSERT_TRUE(RunUntil([&] { return AtRestInTheMenu(); }, 30.0));
     h.StepFrames(60);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->name(), "Classic") << "back on the club tables";
     auto* bar = h.engine().FindObjectOfType<CurrencyGUI>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->m_currencyLabels[0]->text, std::to_string(profile.GetCurrency(Currency::Gold)));
