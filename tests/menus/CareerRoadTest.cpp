@@ -109,7 +109,10 @@ TEST_F(CareerRoad, LevelOneWonFromThePathLeadsBackToThePathWithLevelTwoInFocus) 
     EXPECT_EQ(Levels()->Casino, Consts::gameDB->Casinos()[0]);
     LevelEntry* done = Node(0);
     ASSERT_NE(done, nullptr);
-    EXPECT_TRUE(done->starDetail->activeSelf());
+    // A precise win shows its precision mark in place of the stars.
+    const bool precise = profile.GetLevelPrecision(1);
+    EXPECT_EQ(done->precisionDetail->activeSelf(), precise);
+    EXPECT_EQ(done->starDetail->activeSelf(), !precise);
     EXPECT_TRUE(done->completeDetail->activeSelf() || done->acedDetail->activeSelf());
     int on = 0;
     for (auto& star : done->stars)
