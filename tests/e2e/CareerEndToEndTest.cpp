@@ -1,5 +1,5 @@
 #include "match/SearchPlayer.h"
-#include "menus/MenuFlowFixture.h"
+#include "menus/CueFixture.h"
 
 #include "boot/MenuControllerGenerator.h"
 #include "data/Currency.h"
@@ -7,7 +7,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ingame_ui/CurrencyGUI.h"
+#include "menus/IAPCard.h"
 #include "menus/SettingsUI.h"
+#include "menus/ShopController.h"
+#include "data/PlayerData.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/render/RenderSystem.h"
@@ -28,10 +31,10 @@ using Korvane::UI::Popup::PopupSystem;
 
 // A player's whole road from a fresh data folder, through the real pointer path on the window of
 // the offscreen driver, on the harness's manual clock and a seeded shared source.
-class CareerEndToEnd : public menustest::MenuFlow {
+class CareerEndToEnd : public menustest::CueFlow {
 protected:
     void SetUp() override {
-        MenuFlow::SetUp();
+        CueFlow::SetUp();
         engine::Random::Shared().InitState(20261227);
         auto& render = h.engine().Service<engine::RenderSystem>();
         m_window = render.OpenWindow("e2e", 1280, 720, false);
@@ -109,6 +112,18 @@ protected:
         h.StepFrames(1);
     }
 
+    // Until the store's fades and the counters' count-ups are over.
+    void SettleStore() {
+        auto* shop = h.engine().FindObjectOfType<ShopController>(true);
+        ASSERT_TRUE(RunUntil(
+            [shop] {
+                auto* bar = MainMenuGUI2::instance()->currencyGUI();
+                return !(shop && shop->inTween()) && !(bar && bar->inAnimamtion());
+            },
+            5.0));
+        h.StepFrames(2);
+    }
+
     int m_strokes = 0;
     bool m_window = false;
     int m_snaps = 0;
@@ -141,6 +156,48 @@ TEST_F(CareerEndToEnd, AFreshPlayerFromTheTutorialThroughTheCareerToARestartKeep
     Snap("menu");
     EXPECT_EQ(GoldShown(), std::to_string(profile.GetCurrency(Currency::Gold)));
 
+    // The store: the first gold pack of its coins tab taken, shown on the counter.
+    const int beforeStore = profile.GetCurrency(Currency::Gold);
+    Tap(Widget("Store"));
+    ASSERT_EQ(Shown()->name(), "Shop");
+    Tap(Widget("TabCoins", Shown()));
+    SettleStore();
+    Snap("store_coins");
+    auto* shop = h.engine().FindObjectOfType<ShopController>(true);
+    ASSERT_TRUE(shop && shop->m_currencyShop);
+    IAPCard* pack = nullptr;
+    for (auto& card : shop->m_currencyShop->m_cards)
+        if (card && card->gameObject().activeInHierarchy()) {
+            pack = card.Get();
+            break;
+        }
+    ASSERT_NE(pack, nullptr);
+    Tap(Widget("Take", &pack->gameObject()));
+    SettleStore();
+    const int packGold = profile.GetCurrency(Currency::Gold) - beforeStore;
+    EXPECT_GT(packGold, 0);
+    EXPECT_EQ(GoldShown(), std::to_string(profile.GetCurrency(Currency::Gold)));
+    Tap(Widget("Back", Shown()));
+    SettleStore();
+    Tap(Widget("Back", Shown()));
+    ASSERT_EQ(Shown()->name(), "Main");
+
+    // The collection: a cue bought on its card with that gold, equipped at once, its stats shown.
+    CueUIController* grid = OpenCues();
+    ASSERT_NE(grid, nullptr);
+    CueUI* bought = CardOf(*grid, "cue_maple");
+    ASSERT_NE(bought, nullptr);
+    const int goldBeforeCue = profile.GetCurrency(Currency::Gold);
+    TapButton(bought->betLockButton);
+    EXPECT_LT(profile.GetCurrency(Currency::Gold), goldBeforeCue) << "the cue was charged";
+    EXPECT_TRUE(bought->Data()->IsEquiped());
+    EXPECT_GT(bought->forceBar->value(), 0.0f);
+    EXPECT_GT(bought->aimBar->value(), 0.0f);
+    h.StepFrames(30);
+    Snap("collection");
+    Tap(Widget("Back", Shown()));
+    ASSERT_EQ(Shown()->name(), "Main");
+
     // Settings: the effects volume set by a tap on its slider's first quarter.
     Tap(Widget("SettingsButton"));
     auto* settings = h.engine().FindObjectOfType<Korvane::UI::SettingsUI>();
@@ -164,6 +221,7 @@ TEST_F(CareerEndToEnd, AFreshPlayerFromTheTutorialThroughTheCareerToARestartKeep
     EXPECT_EQ(again.GetCurrency(Currency::Gold), gold);
     EXPECT_EQ(GoldShown(), std::to_string(gold));
     EXPECT_NEAR(Consts::EffectVolume, effects, 1e-4f);
+    EXPECT_EQ(Korvane::Core::PlayerData::Instance().EquippedCue, "cue_maple");
 }
 
 } // namespace
