@@ -284,7 +284,9 @@ GameObject* BuildLevelConfirm(ui::Canvas& canvas, MainMenu& menu, MenuMatchContr
     screen->menuMatch = &starter;
     screen->background = background;
     screen->logo = Picture("Logo", *sheet, Vec2(0.0f, 1.0f), Vec2(40.0f, -30.0f), Vec2(120.0f, 120.0f), "UI/Circle");
-    screen->logo->color = GOLD;
+    screen->logo->color = ServiceUi::BORDER;
+    Picture("Ring", *screen->logo, Vec2(0.5f), Vec2(0.0f), Vec2(120.0f, 120.0f), "UI/Ring")->color = GOLD;
+    Picture("Star", *screen->logo, Vec2(0.5f), Vec2(0.0f), Vec2(60.0f, 60.0f), "UI/Star")->color = GOLD;
     screen->level = Caption("Level", *sheet, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f), Vec2(560.0f, 60.0f), "", 44.0f,
                             ServiceUi::BODY_TEXT, true);
     screen->gamemode = Caption("Mode", *sheet, Vec2(0.5f, 1.0f), Vec2(0.0f, -104.0f), Vec2(560.0f, 40.0f), "", 28.0f,
@@ -301,9 +303,9 @@ GameObject* BuildLevelConfirm(ui::Canvas& canvas, MainMenu& menu, MenuMatchContr
         ->raycastTarget = false;
     screen->betCost =
         Caption("Stake", *sheet, Vec2(0.0f, 0.0f), Vec2(170.0f, 70.0f), Vec2(140.0f, 48.0f), "", 44.0f, GOLD, true);
-    Caption("RewardCaption", *sheet, Vec2(0.5f, 0.0f), Vec2(-60.0f, 70.0f), Vec2(140.0f, 40.0f),
+    Caption("RewardCaption", *sheet, Vec2(0.5f, 0.0f), Vec2(-120.0f, 70.0f), Vec2(140.0f, 40.0f),
             Texts().Get("CONFIRM_REWARD"), 18.0f, ServiceUi::SECONDARY_TEXT);
-    screen->boosterRandomIcon = ServiceUi::MakeImage("Booster", *sheet, Vec2(0.5f, 0.0f), Vec2(40.0f, 70.0f),
+    screen->boosterRandomIcon = ServiceUi::MakeImage("Booster", *sheet, Vec2(0.5f, 0.0f), Vec2(-20.0f, 70.0f),
                                                      Vec2(56.0f, 56.0f), GEMS, "UI/Circle");
     screen->betButton = MakeButton("Play", *sheet, Vec2(1.0f, 0.0f), Vec2(-170.0f, 70.0f), Vec2(280.0f, 88.0f),
                                    Texts().Get("GENERIC_PLAY"), true, {});
