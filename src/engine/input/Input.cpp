@@ -72,6 +72,7 @@ int MouseButtonIndex(Uint8 sdlButton) {
 Input::Input() {
     m_touches.reserve(10);
     m_frameActions.reserve(8);
+    m_inputString.reserve(64);
     DefineAxis("Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow);
     DefineAxis("Vertical", KeyCode::DownArrow, KeyCode::UpArrow);
     DefineButton("Fire1", KeyCode::LeftControl, 0);
@@ -149,6 +150,7 @@ void Input::StartFrame() {
     m_keysDown.fill(false);
     m_keysUp.fill(false);
     m_mouseFrameStart = m_mouse;
+    m_inputString.clear(); // keeps its capacity: nothing is allocated while nothing is typed
     std::erase_if(m_touches,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : m_touches) {
@@ -202,6 +204,13 @@ void Input::ApplyScripted() {
         case ScriptedInput::Kind::KeyUp:
             SetKey(a.key, false);
             break;
+        case ScriptedInput::Kind::Text:
+            m_inputString += a.text;
+            m_composition.clear();
+            break;
+        case ScriptedInput::Kind::Compose:
+            m_composition = a.text;
+            break;
         }
     }
     m_frameActions.clear();
@@ -248,6 +257,13 @@ void Input::PumpDevices() {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            m_inputString += e.text.text;
+            m_composition.clear();
+            break;
+        case SDL_TEXTEDITING:
+            m_composition = e.edit.text;
+            break;
         case SDL_FINGERDOWN:
             m_sawRealTouch = true;
             FingerDown(static_cast<int>(e.tfinger.fingerId), FingerPoint(e.tfinger));
@@ -262,6 +278,17 @@ void Input::PumpDevices() {
             break;
         }
     }
+}
+
+void Input::StartTextInput() {
+    m_textInput = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void Input::StopTextInput() {
+    m_textInput = false;
+    m_composition.clear();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
 void Input::PointerDown(int button, Vec2 p) {

@@ -56,6 +56,14 @@ public:
     void DefineAxis(std::string name, KeyCode negative, KeyCode positive);
     void DefineButton(std::string name, KeyCode key, int mouseButton = -1);
 
+    // Text typed this frame (UTF-8), and the text an input method is still composing.
+    const std::string& inputString() const { return m_inputString; }
+    const std::string& compositionString() const { return m_composition; }
+    // Opens and closes the platform's text input (the on-screen keyboard on a phone) while a field edits.
+    void StartTextInput();
+    void StopTextInput();
+    bool textInputActive() const { return m_textInput; }
+
     DeviceOrientation deviceOrientation() const { return m_orientation; }
     void SetDeviceOrientation(DeviceOrientation o) { m_orientation = o; }
 
@@ -106,6 +114,9 @@ private:
     ScriptedInput m_script;
     std::vector<ScriptedInput::Action> m_frameActions;
     EventHook m_eventHook;
+    std::string m_inputString;
+    std::string m_composition;
+    bool m_textInput = false;
 };
 
 } // namespace engine

@@ -30,6 +30,14 @@ ScriptedInput& ScriptedInput::KeyUp(KeyCode key) {
     Current().push_back({Kind::KeyUp, Vec2(0.0f), 0, key});
     return *this;
 }
+ScriptedInput& ScriptedInput::Type(std::string_view text) {
+    Current().push_back({Kind::Text, Vec2(0.0f), 0, KeyCode::None, std::string(text)});
+    return *this;
+}
+ScriptedInput& ScriptedInput::Compose(std::string_view text) {
+    Current().push_back({Kind::Compose, Vec2(0.0f), 0, KeyCode::None, std::string(text)});
+    return *this;
+}
 ScriptedInput& ScriptedInput::NextFrame() {
     if (m_openNew) m_frames.emplace_back(); // an empty frame on purpose: nothing happens in it
     m_openNew = true;

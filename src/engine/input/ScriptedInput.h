@@ -4,6 +4,8 @@
 #include "engine/math/Vector.h"
 
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -12,12 +14,13 @@ namespace engine {
 // NextFrame() starts the next frame's group. Each frame's input step takes one group.
 class ScriptedInput {
 public:
-    enum class Kind { Press, Move, Release, KeyDown, KeyUp };
+    enum class Kind { Press, Move, Release, KeyDown, KeyUp, Text, Compose };
     struct Action {
         Kind kind;
         Vec2 point{0.0f};
         int finger = 0;
         KeyCode key = KeyCode::None;
+        std::string text;
     };
 
     ScriptedInput& Press(Vec2 screenPoint, int finger = 0);
@@ -25,6 +28,10 @@ public:
     ScriptedInput& Release(int finger = 0);
     ScriptedInput& KeyDown(KeyCode key);
     ScriptedInput& KeyUp(KeyCode key);
+    // Text typed this frame, as the keyboard's text input would deliver it.
+    ScriptedInput& Type(std::string_view text);
+    // Text still being composed (an input method's pending characters); empty ends the composition.
+    ScriptedInput& Compose(std::string_view text);
     ScriptedInput& NextFrame();
     // A press at `from`, `steps` frames of movement to `to`, then a release in the frame after.
     ScriptedInput& Drag(Vec2 from, Vec2 to, int steps, int finger = 0);
