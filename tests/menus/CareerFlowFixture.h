@@ -2,8 +2,6 @@
 
 #include "MenuFlowFixture.h"
 #include "boot/Consts.h"
-#include "boot/MenuController.h"
-#include "boot/MenuControllerGenerator.h"
 #include "data/CasinoData.h"
 #include "data/GameDataBase.h"
 #include "data/Profile.h"
@@ -38,20 +36,6 @@ protected:
             if (auto* f = FindUnder(c->gameObject(), name)) return f;
         }
         return nullptr;
-    }
-
-    // The menu scene opened again through the controller, at rest.
-    void ReopenMenu() {
-        MenuControllerGenerator::controller()->LoadLevel(std::string(Consts::menuSceneName));
-        h.StepFrames(2);
-        ASSERT_TRUE(RunUntil([this] { return AtRestInTheMenu(); }, 20.0));
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return MainMenuGUI2::hasInstance() && MainMenuGUI2::instance()->canPerformUIAction() &&
-                       MainMenuGUI2::instance()->state() == MenuStates::MainMenu;
-            },
-            10.0));
-        h.StepFrames(30);
     }
 
     static void SetProgress(int done) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "boot/BootFixture.h"
+#include "boot/MenuController.h"
+#include "boot/MenuControllerGenerator.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -40,6 +42,20 @@ protected:
                        MainMenuGUI2::instance()->state() == MenuStates::MainMenu;
             },
             10.0));
+    }
+
+    // The menu scene opened again through the controller, at rest.
+    void ReopenMenu() {
+        MenuControllerGenerator::controller()->LoadLevel(std::string(Consts::menuSceneName));
+        h.StepFrames(2);
+        ASSERT_TRUE(RunUntil([this] { return AtRestInTheMenu(); }, 20.0));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return MainMenuGUI2::hasInstance() && MainMenuGUI2::instance()->canPerformUIAction() &&
+                       MainMenuGUI2::instance()->state() == MenuStates::MainMenu;
+            },
+            10.0));
+        h.StepFrames(30);
     }
 
     // The first active object of that name under an active panel.
