@@ -1,5 +1,9 @@
 #include "match/SearchPlayer.h"
-#include "menus/CueFixture.h"
+#include "menus/CareerFlowFixture.h"
+#include "menus/CueUI.h"
+#include "menus/CueUIController.h"
+#include "data/CueData.h"
+#include "engine/ui/Toggle.h"
 
 #include "boot/MenuControllerGenerator.h"
 #include "data/Currency.h"
@@ -9,6 +13,7 @@
 #include "ingame_ui/CurrencyGUI.h"
 #include "menus/IAPCard.h"
 #include "menus/SettingsUI.h"
+#include "menus/CoinsShopController.h"
 #include "menus/ShopController.h"
 #include "data/PlayerData.h"
 #include "engine/core/Time.h"
@@ -31,10 +36,14 @@ using Korvane::UI::Popup::PopupSystem;
 
 // A player's whole road from a fresh data folder, through the real pointer path on the window of
 // the offscreen driver, on the harness's manual clock and a seeded shared source.
-class CareerEndToEnd : public menustest::CueFlow {
+class CareerEndToEnd : public menustest::CareerFlow {
+protected:
+    using CueUI = Korvane::UI::Inventory::CueUI;
+    using CueUIController = Korvane::UI::Inventory::CueUIController;
+
 protected:
     void SetUp() override {
-        CueFlow::SetUp();
+        CareerFlow::SetUp();
         engine::Random::Shared().InitState(20261227);
         auto& render = h.engine().Service<engine::RenderSystem>();
         m_window = render.OpenWindow("e2e", 1280, 720, false);
@@ -124,6 +133,28 @@ protected:
         h.StepFrames(2);
     }
 
+    // Taps "Cues" on the main page and waits out the collection's loading count.
+    CueUIController* OpenCues() {
+        Tap(Widget("Cues"));
+        auto* grid = h.engine().FindObjectOfType<CueUIController>();
+        if (!grid || !RunUntil([grid] { return grid->cueWarper->activeSelf() && !grid->loadingWarper->activeSelf(); },
+                               5.0))
+            return nullptr;
+        h.StepFrames(2);
+        return grid;
+    }
+    static CueUI* CardOf(CueUIController& grid, const std::string& id) {
+        for (auto& slot : grid.cuesDisplay)
+            if (slot && slot->Data() && slot->Data()->ID == id) return slot.Get();
+        return nullptr;
+    }
+    // A popup's button, tapped when it is on screen.
+    bool TapShown(engine::GameObject* button) {
+        if (!button || !button->activeInHierarchy() || !engine::ui::RectTransform::Of(*button).canvas()) return false;
+        Tap(button);
+        return true;
+    }
+
     int m_strokes = 0;
     bool m_window = false;
     int m_snaps = 0;
@@ -155,6 +186,87 @@ TEST_F(CareerEndToEnd, AFreshPlayerFromTheTutorialThroughTheCareerToARestartKeep
     h.StepFrames(90);
     Snap("menu");
     EXPECT_EQ(GoldShown(), std::to_string(profile.GetCurrency(Currency::Gold)));
+
+    // The career: the first casino's path, its first level in focus, confirmed and played.
+    const int beforeCareer = profile.GetCurrency(Currency::Gold);
+    OpenCareer();
+    Snap("casinos");
+    OpenCasino(0);
+    Snap("path");
+    ASSERT_EQ(Focused(), Node(0));
+    Tap(Widget("Disc", &Node(0)->gameObject()));
+    ASSERT_EQ(Shown()->name(), "ConfirmLevel");
+    Snap("level_confirm");
+    Tap(Widget("Play", Shown()));
+    h.StepFrames(60);
+    Snap("versus");
+    ASSERT_TRUE(RunUntil([&] { return ActiveScene() == Consts::inGameSceneName && !SceneLoader::loading(); }, 30.0));
+    ServerController* holder = ServerController::instance();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->careerLevel, 1);
+    const int stake = beforeCareer - profile.GetCurrency(Currency::Gold);
+    EXPECT_GT(stake, 0) << "the level's stake was charged";
+    h.StepFrames(30);
+    Snap("career_match");
+    ASSERT_TRUE(PlayToTheEnd(7)) << m_strokes << " strokes";
+    referee = h.engine().FindObjectOfType<GameManager>();
+    ASSERT_TRUE(referee && referee->IsWinner) << "the scripted player lost level 1 (" << m_strokes << " strokes)";
+    const int reward = holder->goldReward;
+    EXPECT_GT(reward, 0);
+    h.StepFrames(60);
+    Snap("level_complete");
+    EXPECT_EQ(profile.careerLevelsComplete(), 1);
+    const int stars = profile.GetLevelStars(1);
+    EXPECT_GT(stars, 0);
+
+    // Menu: back on the path with level 1 done with its stars and level 2 open and in focus; the
+    // counter shows the reward. Popups on the way (a cue unlocked) are closed.
+    popup = PopupSystem::Instance();
+    ASSERT_TRUE(popup && popup->closeButton);
+    ASSERT_TRUE(popup && TapShown(popup->closeButton ? &popup->closeButton->gameObject() : nullptr));
+    const auto onThePath = [&] {
+        return AtRestInTheMenu() && Levels() && Levels()->EndInitPhase && Shown() &&
+               (Shown()->name() == "CasinosLevels" || Shown()->name() == "ConfirmLevel");
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (onThePath()) return true;
+            auto* p = PopupSystem::Instance();
+            if (p && PopupSystem::IsVisible() && ActiveScene() == Consts::inGameSceneName)
+                if (TapShown(p->closeButton ? &p->closeButton->gameObject() : nullptr)) h.StepFrames(5);
+            return false;
+        },
+        60.0))
+        << "scene " << ActiveScene() << ", panel " << (Shown() ? Shown()->name() : "none");
+    EXPECT_EQ(Levels()->Casino, Consts::gameDB->Casinos()[0]);
+    // The next level's confirm opens over the path on its own: back to the path.
+    h.StepFrames(30);
+    if (Shown()->name() == "ConfirmLevel") {
+        EXPECT_EQ(Confirm()->LevelNumber, 2);
+        Snap("next_level_confirm");
+        Tap(Widget("Back", Shown()));
+    }
+    ASSERT_EQ(Shown()->name(), "CasinosLevels");
+    h.StepFrames(60);
+    Snap("path_after_win");
+    LevelEntry* done = Node(0);
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->completeDetail->activeSelf() || done->acedDetail->activeSelf());
+    if (!profile.GetLevelPrecision(1)) {
+        int lit = 0;
+        for (auto& star : done->stars)
+            lit += star->isOn() ? 1 : 0;
+        EXPECT_EQ(lit, stars);
+    }
+    EXPECT_TRUE(Node(1)->button->interactable);
+    EXPECT_EQ(Focused(), Node(1));
+    EXPECT_EQ(profile.GetCurrency(Currency::Gold), beforeCareer - stake + reward);
+    EXPECT_EQ(GoldShown(), std::to_string(profile.GetCurrency(Currency::Gold)));
+    // Back to the main page (the next level's confirm may have opened on its own).
+    while (Shown() && Shown()->name() != "Main") {
+        Menu()->Back();
+        h.StepFrames(10);
+    }
 
     // The store: the first gold pack of its coins tab taken, shown on the counter.
     const int beforeStore = profile.GetCurrency(Currency::Gold);
@@ -188,7 +300,8 @@ TEST_F(CareerEndToEnd, AFreshPlayerFromTheTutorialThroughTheCareerToARestartKeep
     CueUI* bought = CardOf(*grid, "cue_maple");
     ASSERT_NE(bought, nullptr);
     const int goldBeforeCue = profile.GetCurrency(Currency::Gold);
-    TapButton(bought->betLockButton);
+    ASSERT_TRUE(bought->betLockButton && bought->betLockButton->gameObject().activeInHierarchy());
+    Tap(&bought->betLockButton->gameObject());
     EXPECT_LT(profile.GetCurrency(Currency::Gold), goldBeforeCue) << "the cue was charged";
     EXPECT_TRUE(bought->Data()->IsEquiped());
     EXPECT_GT(bought->forceBar->value(), 0.0f);
@@ -211,17 +324,24 @@ TEST_F(CareerEndToEnd, AFreshPlayerFromTheTutorialThroughTheCareerToARestartKeep
 
     // Quit, and start again on the same data folder: the menu at once, everything as it was.
     Shutdown();
+    // A new process: nothing handed over between the menus, the volumes not yet read.
+    Korvane::UI::MainMenu::ForgetForTests();
+    MainMenuGUI2::ForgetForTests();
     Consts::EffectVolume = 1.0f;
     ASSERT_TRUE(BootToFirstScene());
     EXPECT_FALSE(InTheTutorial()) << "the tutorial plays once";
     ASSERT_TRUE(RunUntil([&] { return AtRestInTheMenu() && MenuReady(); }, 30.0));
     h.StepFrames(90);
     Snap("menu_after_restart");
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->name(), "Main");
     Profile& again = Profile::instance();
     EXPECT_EQ(again.GetCurrency(Currency::Gold), gold);
     EXPECT_EQ(GoldShown(), std::to_string(gold));
     EXPECT_NEAR(Consts::EffectVolume, effects, 1e-4f);
     EXPECT_EQ(Korvane::Core::PlayerData::Instance().EquippedCue, "cue_maple");
+    EXPECT_EQ(again.careerLevelsComplete(), 1);
+    EXPECT_EQ(again.GetLevelStars(1), stars);
 }
 
 } // namespace
