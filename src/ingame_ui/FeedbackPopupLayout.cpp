@@ -1,6 +1,7 @@
 // The rating popup's widgets, inside the older popup's feedback group.
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Localization.h"
 #include "foundation/framework/TweenColorVesk.h"
 #include "foundation/framework/TweenScaleU.h"
@@ -16,6 +17,8 @@ namespace ui = engine::ui;
 using F = Korvane::UI::Popup::PopupFrame;
 
 constexpr float HIGHLIGHT_SECONDS = 0.25f;
+// What fits the field at the smallest text size.
+constexpr int SUGGESTION_LIMIT = 100;
 
 // A pulse and a red flash on a widget that wants the player's attention.
 void Highlight(engine::GameObject& target, ui::Image& back, engine::Ref<Plimber::AbsTweener>& pulse,
@@ -71,8 +74,29 @@ FeedbackPopup* FeedbackPopup::Attach(PopupMan& man) {
 
     auto& field = F::Place(*panel, "Suggestion", Vec2(0.5f, 1.0f), Vec2(0.0f, -196.0f), Vec2(620, 60));
     auto& fieldBack = F::Fill(field, F::SECONDARY);
+    // The suggestion label is the field's placeholder: it keeps what was typed (or the placeholder
+    // text) for the send, and shows only while nothing is typed.
     popup->m_suggestionLabel = &F::Label(F::Stretch(field.gameObject().transform(), "Text", 16, 4, 16, 4), "", 18,
                                          F::SECONDARY_TEXT, ui::TextAnchor::MiddleLeft);
+    popup->m_suggestionLabel->raycastTarget = false;
+    ui::Text& typed = F::Label(F::Stretch(field.gameObject().transform(), "Typed", 16, 4, 16, 4), "", 18,
+                               Color::White(), ui::TextAnchor::MiddleLeft);
+    typed.raycastTarget = false;
+    typed.bestFit = true; // a long suggestion shrinks to stay inside the field
+    typed.minSize = 10;
+    typed.maxSize = 18;
+    auto* input = field.gameObject().AddComponent<ui::InputField>();
+    input->targetGraphic = &fieldBack;
+    input->textComponent = &typed;
+    input->placeholder = popup->m_suggestionLabel;
+    input->characterLimit = SUGGESTION_LIMIT;
+    {
+        engine::Ref<FeedbackPopup> ref(popup);
+        input->onValueChanged.AddListener([ref](const std::string& value) {
+            if (FeedbackPopup* p = ref.Get())
+                p->SetSuggestion(value.empty() ? ui::Localization::Current().Get("GENERIC_INSERTSUGGESTION") : value);
+        });
+    }
     Highlight(field.gameObject(), fieldBack, popup->m_tweens[0], popup->m_tweens[1]);
 
     auto& prizes = F::Place(*panel, "Prizes", Vec2(0.5f, 1.0f), Vec2(0.0f, -266.0f), Vec2(620, 36));
@@ -106,7 +130,10 @@ FeedbackPopup* FeedbackPopup::Attach(PopupMan& man) {
     blocker.gameObject().SetActive(false);
     popup->m_blocker = &blocker.gameObject();
 
-    man.m_feedback = [ref](bool online) {
+    engine::Ref<ui::InputField> inputRef(input);
+    man.m_feedback = [ref, inputRef](bool online) {
+        // Every show starts with nothing typed.
+        if (ui::InputField* f = inputRef.Get()) f->SetText("");
         if (FeedbackPopup* p = ref.Get()) p->Init(online);
     };
     return popup;
