@@ -129,8 +129,9 @@ void PopupSystem::LayoutPanels(const PopupData::BaseOptions& options) {
     const auto* store = dynamic_cast<const PopupData::StoreOptions*>(&options);
     const auto* cue = dynamic_cast<const PopupData::CueOptions*>(&options);
     const auto* bundle = dynamic_cast<const PopupData::OfferOptions*>(&options);
+    // Only a level's popup shows the precision mark; it never lingers into the next popup.
+    SetActive(levelPrecision, star && star->LevelPrecision);
     if (star) {
-        SetActive(levelPrecision, star->LevelPrecision);
         ResetFade(-1);
         for (size_t i = 0; i < stars.size(); ++i)
             if (stars[i]) stars[i]->SetIsOn(static_cast<int>(i) < star->Stars, false);

@@ -222,6 +222,18 @@ TEST_F(PopupTest, LevelPopupsShowTheirRowsAndAds) {
     EXPECT_FALSE(Shown(view->freeBooster.Get())) << "a locked booster hides the free one";
 }
 
+TEST_F(PopupTest, APreciseLevelsMarkGoesWithItsPopup) {
+    PopupSystem::LevelComplete("Win", "", 4, 150, true, 3, Button("Next"), nullptr);
+    Step();
+    EXPECT_TRUE(Shown(view->levelPrecision.Get()));
+    PopupSystem::Notification("Not enough", "You don't have enough gold.", true);
+    Step();
+    EXPECT_FALSE(Shown(view->levelPrecision.Get())) << "the mark lingered into a plain popup";
+    PopupSystem::LevelComplete("Win", "", 4, 150, false, 2, Button("Next"), nullptr);
+    Step();
+    EXPECT_FALSE(Shown(view->levelPrecision.Get()));
+}
+
 TEST_F(PopupTest, LikeRecordsOnlyTheLevelOfTheCurrentShow) {
     PopupSystem::LevelComplete("Win", "", 4, 10, false, 3, Button("Next"), nullptr);
     Step();
