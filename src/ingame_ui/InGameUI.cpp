@@ -23,7 +23,9 @@ void InGameUI::EnableByRule::Apply(GameRule rule) const {
 void InGameUI::Start() {
     const ServerController* holder = ServerController::instance();
     if (!holder) return;
-    if (levelCount) levelCount->SetText("Lv. " + std::to_string(holder->careerLevel));
+    // Club tables and the tutorial are no career level: no "Lv. -1" or "Lv. 0".
+    if (levelCount)
+        levelCount->SetText(holder->careerLevel >= 1 ? "Lv. " + std::to_string(holder->careerLevel) : std::string());
     PowerVisible = holder->IsMyQueue;
     if (GameManager* referee = gameManager.Get()) enableByRule.Apply(referee->GetGameRule());
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ingame_ui/BallUI.h"
+#include "ingame_ui/InGameUI.h"
 #include "ingame_ui/StarSliderUI.h"
 #include "match/MatchTracking.h"
 
@@ -34,6 +35,17 @@ protected:
     }
     std::vector<MatchTracking::LevelEnd> results;
 };
+
+TEST_F(MatchHud, TheLevelLabelNamesOnlyACareerLevel) {
+    const std::pair<int, const char*> cases[] = {{-1, ""}, {0, ""}, {1, "Lv. 1"}, {14, "Lv. 14"}};
+    for (const auto& [level, shown] : cases) {
+        HudMatch match(h, [level = level](ServerController& holder) { holder.careerLevel = level; });
+        auto* hud = h.engine().FindObjectOfType<Korvane::UI::InGame::InGameUI>();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(hud->levelCount, nullptr);
+        EXPECT_EQ(hud->levelCount->text, shown) << "career level " << level;
+    }
+}
 
 int LitStars(const InGameGuiController& gui) {
     int lit = 0;
