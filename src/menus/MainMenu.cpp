@@ -142,12 +142,18 @@ void MainMenu::StupidWkit() {
 engine::Routine MainMenu::SyncDate() {
     engine::Log::Info("Checking if need to sync date");
     if (DateTimeServerU::synced() || DateTimeServerU::syncing()) co_return;
-    while (!Korvane::Core::InternetChecker::IsInternetAvailable(true))
-        co_await engine::NextFrame{};
+    auto online = engine::WaitUntil{[] { return Korvane::Core::InternetChecker::IsInternetAvailable(true); }};
+    co_await online;
     engine::Log::Info("Syncing Date");
-    DateTimeServerU::SyncTime(std::vector<std::string>{});
-    while (!DateTimeServerU::synced())
-        co_await engine::NextFrame{};
+    if (!DateTimeServerU::synced() && !DateTimeServerU::syncing())
+        DateTimeServerU::SyncTime(std::vector<std::string>{});
+    // Waiting for a sync that failed would never end: the answer ends the wait either way.
+    auto answered = engine::WaitWhile{[] { return DateTimeServerU::syncing(); }};
+    co_await answered;
+    if (!DateTimeServerU::synced()) {
+        engine::Log::Warning("[MainMenu] The server clock did not sync; the menu runs on device time");
+        co_return;
+    }
     TimedButton::DateSynced();
 }
 
