@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Localization.h"
+#include "ingame_ui/CueModelView.h"
 #include "ingame_ui/PopupButton.h"
 #include "ingame_ui/PopupButtonAd.h"
 #include "ingame_ui/PopupButtonCurrency.h"
@@ -148,6 +149,8 @@ void PopupSystem::LayoutPanels(const PopupData::BaseOptions& options) {
         };
         showCard(cueEquipped.Get(), cue->FirstCue);
         showCard(cueReward.Get(), cue->SecondCue);
+        if (cueEquippedModel) CueModelView::Show(*cueEquippedModel, cue->FirstCue);
+        if (cueRewardModel) CueModelView::Show(*cueRewardModel, cue->SecondCue);
     } else if (bundle && populateOffer) {
         populateOffer(*bundle);
     }

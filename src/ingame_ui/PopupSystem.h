@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/uikit/BackManager.h"
+#include "foundation/uikit/UI3DMesh.h"
 #include "ingame_ui/PopupBase.h"
 #include "ingame_ui/PopupData.h"
 
@@ -46,6 +47,8 @@ public:
     engine::Ref<engine::ui::Text> description;
     engine::Ref<engine::GameObject> cueWarper;
     engine::Ref<engine::ui::Text> cueEquipped, cueReward;
+    // The two cues of a cue popup in 3D, each under its name; missing ones leave the names alone.
+    engine::Ref<UI3DMesh> cueEquippedModel, cueRewardModel;
     engine::Ref<engine::GameObject> boostersShop;
     engine::Ref<PopupButtonAd> freeBooster;
     std::vector<PopupStorePack*> boostersStoreIcons;

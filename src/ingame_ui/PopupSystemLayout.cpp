@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Localization.h"
+#include "ingame_ui/CueModelView.h"
 #include "ingame_ui/PopupButton.h"
 #include "ingame_ui/PopupButtonAd.h"
 #include "ingame_ui/PopupButtonCurrency.h"
@@ -129,6 +130,15 @@ PopupSystem* PopupSystem::Create() {
                                   F::SECONDARY_TEXT, ui::TextAnchor::UpperCenter, true);
     view->cueReward = &F::Label(F::Stretch(cueRect.gameObject().transform(), "Reward", 0, 0, 0, 36), "", 28, F::GOLD,
                                 ui::TextAnchor::LowerCenter, true);
+    // Each cue lies under its name, the reward's above its own.
+    view->cueEquippedModel = &CueModelView::Attach(
+        F::Place(cueRect.gameObject().transform(), "EquippedModel", Vec2(0.5f, 1.0f), Vec2(0.0f, -44.0f),
+                 Vec2(440.0f, 48.0f))
+            .gameObject());
+    view->cueRewardModel = &CueModelView::Attach(
+        F::Place(cueRect.gameObject().transform(), "RewardModel", Vec2(0.5f, 0.0f), Vec2(0.0f, 44.0f),
+                 Vec2(440.0f, 48.0f))
+            .gameObject());
 
     auto& feedbackRect = F::Place(body, "Feedback", Vec2(1.0f, 0.0f), Vec2(0.0f, 4.0f), Vec2(144.0f, 64.0f));
     view->levelFeedback = &feedbackRect.gameObject();

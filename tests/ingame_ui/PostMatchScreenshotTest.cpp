@@ -178,6 +178,14 @@ TEST_F(PostMatchScreens, TheCueUnlock) {
     const Box reward = BoxOf(*view->cueReward);
     EXPECT_GT(px.Share(reward.lo, reward.hi, testsupport::NearColor(PopupFrame::GOLD, 0.12f)), 0.002f)
         << "the new cue's name";
+    // Both cues lie in 3D under their names: the stick's own colours, not the panel's.
+    for (UI3DMesh* model : {view->cueEquippedModel.Get(), view->cueRewardModel.Get()}) {
+        ASSERT_TRUE(Shown(model));
+        const Box slot = BoxOf(*model);
+        EXPECT_GT(px.Share(slot.lo, slot.hi, [](const Color& c) { return !testsupport::NearColor(c, PopupFrame::PANEL); }),
+                  0.04f)
+            << "a cue drawn in " << model->gameObject().name();
+    }
 }
 
 TEST_F(PostMatchScreens, TheBundleOffer) {
