@@ -32,6 +32,9 @@ namespace hud = Korvane::UI::InGame;
 
 constexpr int SORT_ORDER = 20; // over the aiming controls, under the popups
 constexpr Vec2 BAR_SIZE{272.0f, 126.0f};
+// The bars' inner edges: the player's from the left, the opponent's (left of the spin selector) from the right.
+constexpr float PLAYER_BAR_X = 24.0f, ENEMY_BAR_X = -160.0f;
+constexpr float BANNER_X = (PLAYER_BAR_X + ENEMY_BAR_X) / 2.0f;
 constexpr int BAR_ICONS = 15;
 const Color DIM_PANEL = Color(0.05f, 0.12f, 0.18f, 0.85f);
 
@@ -54,7 +57,7 @@ ui::Image& Picture(ui::RectTransform& rect, Color color, const char* sprite) {
 hud::ProfileUI* BuildBar(engine::Transform& root, bool player, const MatchHud::Setup& setup, const std::string& name) {
     const float side = player ? 0.0f : 1.0f;
     auto& barRect = F::Place(root, player ? "PlayerBar" : "EnemyBar", Vec2(side, 1.0f),
-                             Vec2(player ? 24.0f : -160.0f, -24.0f), BAR_SIZE);
+                             Vec2(player ? PLAYER_BAR_X : ENEMY_BAR_X, -24.0f), BAR_SIZE);
     engine::GameObject& barObject = barRect.gameObject();
     barObject.SetActive(false);
     auto* bar = barObject.AddComponent<hud::ProfileUI>();
@@ -233,7 +236,8 @@ InGameGuiController* MatchHud::Build(const Setup& setup) {
 
     // The banner, sliding down from the top.
     auto& bannerRect = F::Place(root, "Banner", Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(520.0f, 88.0f));
-    bannerRect.anchoredPosition = Vec2(0.0f, 128.0f);
+    // Centred in the gap between the two bars, so it never covers the opponent's clock.
+    bannerRect.anchoredPosition = Vec2(BANNER_X, 128.0f);
     auto& bannerPanel = F::Fill(bannerRect, F::PANEL);
     bannerPanel.raycastTarget = false;
     auto& bannerEdge =

@@ -152,7 +152,9 @@ TEST_F(MatchHudScreenshot, AFoulBannerAtTheTop) {
     h.StepFrames(50, 0.02);
     const auto px = Capture("hud_foul_banner.png");
     const Box banner = BoxOf(*t->gui->m_messageObject);
-    EXPECT_NEAR((banner.lo.x + banner.hi.x) * 0.5f, 640.0f, 1.0f);
+    // Between the two bars, covering neither.
+    EXPECT_GE(banner.lo.x, BoxOf(*t->gui->playerBar).hi.x);
+    EXPECT_LE(banner.hi.x, BoxOf(*t->gui->enemyBar).lo.x);
     EXPECT_GT(banner.lo.y, 600.0f);
     EXPECT_LE(banner.hi.y, 720.0f);
     EXPECT_GT(px.Share(banner.lo, banner.hi, NearColor(F::PANEL, 0.06f)), 0.5f);
