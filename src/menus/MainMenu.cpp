@@ -119,7 +119,7 @@ MainMenu::Panel MainMenu::GetPanel(const engine::GameObject* object) const {
     return Panel::Unknow;
 }
 
-void MainMenu::OnCurrencyFail(Currency, int) {
+void MainMenu::OnCurrencyFail(Currency currency, int) {
     using Popup::ButtonData;
     using Popup::PopupSystem;
     auto& texts = engine::ui::Localization::Current();
@@ -131,7 +131,10 @@ void MainMenu::OnCurrencyFail(Currency, int) {
         hide();
         ShowPanel(Panel::Shop);
     });
-    PopupSystem::Confirm(texts.Get("MENU_INSUFICIENT_CHIPS_TITLE"), texts.Get("MENU_INSUFICIENT_CHIPS_DESC"), close,
+    // A gem shortage says gems, as the match's own prompt does.
+    const bool gems = currency == Currency::Gem;
+    PopupSystem::Confirm(texts.Get(gems ? "MENU_INSUFICIENT_BILLS_TITLE" : "MENU_INSUFICIENT_CHIPS_TITLE"),
+                         texts.Get(gems ? "MENU_INSUFICIENT_BILLS_DESC" : "MENU_INSUFICIENT_CHIPS_DESC"), close,
                          confirm, true);
 }
 

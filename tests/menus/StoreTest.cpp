@@ -177,6 +177,23 @@ engine::GameObject* PopupButtonShowing(engine::Engine& engine, const std::string
     return nullptr;
 }
 
+TEST_F(Store, AShortChargeNamesItsCurrency) {
+    BootToMenu();
+    auto& texts = engine::ui::Localization::Current();
+    auto* popup = Korvane::UI::Popup::PopupSystem::Instance();
+    ASSERT_NE(popup, nullptr);
+    const std::pair<Currency, const char*> cases[] = {{Currency::Gold, "MENU_INSUFICIENT_CHIPS_TITLE"},
+                                                      {Currency::Gem, "MENU_INSUFICIENT_BILLS_TITLE"}};
+    for (const auto& [currency, title] : cases) {
+        Profile::instance().SetCurrency(currency, 0);
+        EXPECT_FALSE(Profile::instance().ChargeCurrency(currency, 10, false, ""));
+        ASSERT_TRUE(RunUntil([] { return Korvane::UI::Popup::PopupSystem::IsVisible(); }, 5.0));
+        EXPECT_EQ(popup->title->text, texts.Get(title));
+        popup->ChangeScreen(false, true, true);
+        ASSERT_TRUE(RunUntil([] { return !Korvane::UI::Popup::PopupSystem::IsVisible(); }, 5.0));
+    }
+}
+
 TEST_F(Store, TheNotEnoughPopupsLeadIntoTheStore) {
     BootToMenu();
     auto& texts = engine::ui::Localization::Current();
