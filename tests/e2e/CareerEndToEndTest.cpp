@@ -1,5 +1,5 @@
 #include "match/SearchPlayer.h"
-#include "menus/CareerFlowFixture.h"
+#include "menus/CueFixture.h"
 #include "menus/CueUI.h"
 #include "menus/CueUIController.h"
 #include "data/CueData.h"
@@ -36,14 +36,11 @@ using Korvane::UI::Popup::PopupSystem;
 
 // A player's whole road from a fresh data folder, through the real pointer path on the window of
 // the offscreen driver, on the harness's manual clock and a seeded shared source.
-class CareerEndToEnd : public menustest::CareerFlow {
+class CareerEndToEnd : public menustest::CueFlow {
 protected:
-    using CueUI = Korvane::UI::Inventory::CueUI;
-    using CueUIController = Korvane::UI::Inventory::CueUIController;
-
 protected:
     void SetUp() override {
-        CareerFlow::SetUp();
+        CueFlow::SetUp();
         engine::Random::Shared().InitState(20261227);
         auto& render = h.engine().Service<engine::RenderSystem>();
         m_window = render.OpenWindow("e2e", 1280, 720, false);
@@ -133,21 +130,6 @@ protected:
         h.StepFrames(2);
     }
 
-    // Taps "Cues" on the main page and waits out the collection's loading count.
-    CueUIController* OpenCues() {
-        Tap(Widget("Cues"));
-        auto* grid = h.engine().FindObjectOfType<CueUIController>();
-        if (!grid || !RunUntil([grid] { return grid->cueWarper->activeSelf() && !grid->loadingWarper->activeSelf(); },
-                               5.0))
-            return nullptr;
-        h.StepFrames(2);
-        return grid;
-    }
-    static CueUI* CardOf(CueUIController& grid, const std::string& id) {
-        for (auto& slot : grid.cuesDisplay)
-            if (slot && slot->Data() && slot->Data()->ID == id) return slot.Get();
-        return nullptr;
-    }
     // A popup's button, tapped when it is on screen.
     bool TapShown(engine::GameObject* button) {
         if (!button || !button->activeInHierarchy() || !engine::ui::RectTransform::Of(*button).canvas()) return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MenuFlowFixture.h"
+#include "CareerFlowFixture.h"
 #include "data/CueData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -11,8 +11,8 @@
 
 namespace menustest {
 
-// The menu booted, with the cue collection one tap away.
-class CueFlow : public MenuFlow {
+// The menu booted, with the cue collection (and the career map) one tap away.
+class CueFlow : public CareerFlow {
 protected:
     using CueUI = Korvane::UI::Inventory::CueUI;
     using CueUIController = Korvane::UI::Inventory::CueUIController;
