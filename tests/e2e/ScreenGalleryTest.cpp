@@ -2,6 +2,7 @@
 // build's artifacts as gallery_NN_<screen>.png with a contact sheet of them all, and each checked
 // by regions where a player looks.
 #include "menus/CareerFlowFixture.h"
+#include "menus/MenuPictures.h"
 
 #include "boot/MenuControllerGenerator.h"
 #include "boot/PrefKeys.h"
@@ -69,7 +70,7 @@ bool Bright(const Color& p) {
     return p.r > 0.85f && p.g > 0.85f && p.b > 0.85f;
 }
 
-class ScreenGallery : public menustest::CareerFlow {
+class ScreenGallery : public menustest::MenuPictures<menustest::CareerFlow> {
 protected:
     void SetUp() override {
         CareerFlow::SetUp();
@@ -78,11 +79,9 @@ protected:
         std::error_code ec;
         for (const auto& f : std::filesystem::directory_iterator(testsupport::ArtifactsDir(), ec))
             if (f.path().filename().string().rfind("gallery_", 0) == 0) std::filesystem::remove(f.path(), ec);
-        auto& render = h.engine().Service<engine::RenderSystem>();
-        m_window = render.OpenWindow("gallery", W, H, false);
+        m_window = OpenWindow("gallery");
         if (!m_window) return;
-        render.presentFrames = false;
-        render.drawFrames = false;
+        h.engine().Service<engine::RenderSystem>().drawFrames = false;
     }
     void TearDown() override {
         PopupOffer::Online = nullptr;
@@ -100,10 +99,7 @@ protected:
         EXPECT_TRUE(render.ReadPixels(px.rgba)) << name;
         px.rgba.resize(static_cast<size_t>(W) * H * 4);
         ++m_count;
-        const std::string out = testsupport::ArtifactsDir() + "/gallery_" + (m_count < 10 ? "0" : "") +
-                                std::to_string(m_count) + "_" + name + ".png";
-        engine::ScreenCapture::SavePng(out, W, H, px.rgba);
-        RecordProperty(name, out);
+        Keep(px, name, std::string("gallery_") + (m_count < 10 ? "0" : "") + std::to_string(m_count) + "_" + name);
         m_sheet.Add(px.rgba);
         EXPECT_GE(Colours(px), 4u) << name << ": a blank or flat picture";
         return px;
@@ -118,31 +114,11 @@ protected:
             }
         return seen.size();
     }
-    static std::pair<Vec2, Vec2> Inner(const engine::GameObject& widget, float part = 0.6f) {
-        auto& rt = engine::ui::RectTransform::Of(const_cast<engine::GameObject&>(widget));
-        const Vec2 c = rt.CanvasCenter(), half = rt.rect().size() * (0.5f * part);
-        return {c - half, c + half};
-    }
-    // The share of the widget's middle in `want`: its key colour is there.
-    static float ShareIn(const testsupport::ScreenPixels& px, const engine::GameObject* widget, Color want,
-                         float part = 0.6f, float tolerance = 0.1f) {
-        if (!widget) return -1.0f;
-        const auto [lo, hi] = Inner(*widget, part);
-        return px.Share(lo, hi, testsupport::NearColor(want, tolerance));
-    }
-    static float ShareIn(const testsupport::ScreenPixels& px, const engine::Component* widget, Color want,
-                         float part = 0.6f, float tolerance = 0.1f) {
-        return widget ? ShareIn(px, &widget->gameObject(), want, part, tolerance) : -1.0f;
-    }
-    // Ink inside a label's box: its text is drawn.
-    template <class Test>
-    static float Ink(const testsupport::ScreenPixels& px, const engine::Component* label, Test t) {
-        if (!label) return -1.0f;
-        const auto [lo, hi] = Inner(label->gameObject(), 1.0f);
-        return px.Share(lo, hi, t);
-    }
-    static float Ink(const testsupport::ScreenPixels& px, const engine::Component* label, Color color) {
-        return Ink(px, label, testsupport::NearColor(color, 0.12f));
+    // Popups and labels are matched more loosely than the menu's flat panels.
+    template <class Widget>
+    static float ShareIn(const testsupport::ScreenPixels& px, const Widget* widget, Color want, float part = 0.6f,
+                         float tolerance = 0.1f) {
+        return MenuPictures::ShareIn(px, widget, want, part, tolerance);
     }
 
     // The menu scene again, through the loader; the loader's cover is pictured once, mid-load.
@@ -406,7 +382,7 @@ TEST_F(ScreenGallery, EveryScreenAndPopupInAFixedState) {
     const auto lit = [](const testsupport::ScreenPixels& px, const Korvane::UI::InGame::ProfileUI& bar) {
         const engine::Transform* name = bar.transform().Find("Name");
         if (!name || !name->gameObject().activeInHierarchy()) return 0.0f;
-        const auto [lo, hi] = Inner(name->gameObject(), 1.0f);
+        const auto [lo, hi] = Inner(&name->gameObject(), 1.0f);
         return px.Share(lo, hi, Bright) * 10.0f;
     };
     {

@@ -1,4 +1,5 @@
 #include "CareerFlowFixture.h"
+#include "MenuPictures.h"
 
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
@@ -17,42 +18,17 @@ using engine::Vec2;
 
 constexpr Color GOLD_TEXT(0xF2 / 255.0f, 0xC9 / 255.0f, 0x4C / 255.0f);
 
-class CareerScreens : public menustest::CareerFlow {
+class CareerScreens : public menustest::MenuPictures<menustest::CareerFlow> {
 protected:
-    bool OpenWindow() {
-        auto& render = h.engine().Service<engine::RenderSystem>();
-        if (!render.OpenWindow("career", 1280, 720, false)) return false;
-        render.presentFrames = false;
-        return true;
-    }
+    bool OpenWindow() { return MenuPictures::OpenWindow("career"); }
     testsupport::ScreenPixels Capture(const std::string& screen) {
-        h.StepFrames(1);
-        testsupport::ScreenPixels px;
-        EXPECT_TRUE(h.engine().Service<engine::RenderSystem>().ReadPixels(px.rgba));
-        px.width = 1280;
-        px.height = 720;
-        const std::string out = testsupport::ArtifactsDir() + "/career_" + screen + ".png";
-        engine::ScreenCapture::SavePng(out, 1280, 720, px.rgba);
-        RecordProperty(screen, out);
-        return px;
+        return MenuPictures::Capture(screen, "career_" + screen);
     }
-    // The middle part of a widget's rectangle, in screen pixels from the bottom left.
-    static std::pair<Vec2, Vec2> Inner(engine::GameObject* widget, float part = 0.6f) {
-        auto& rt = engine::ui::RectTransform::Of(*widget);
-        const Vec2 c = rt.CanvasCenter();
-        const Vec2 half = rt.rect().size() * (0.5f * part);
-        return {c - half, c + half};
-    }
-    static float ShareIn(const testsupport::ScreenPixels& px, engine::GameObject* widget, Color want, float part = 0.6f,
+    // The path's stars and badges are matched more loosely than flat buttons.
+    template <class Widget>
+    static float ShareIn(const testsupport::ScreenPixels& px, Widget* widget, Color want, float part = 0.6f,
                          float tolerance = 0.1f) {
-        const auto [lo, hi] = Inner(widget, part);
-        return px.Share(lo, hi, testsupport::NearColor(want, tolerance));
-    }
-    // Ink of the label's colour inside its box: its text is drawn.
-    static float Ink(const testsupport::ScreenPixels& px, engine::ui::Text* label, Color color) {
-        auto& rt = engine::ui::RectTransform::Of(label->gameObject());
-        const Vec2 c = rt.CanvasCenter(), half = rt.rect().size() * 0.5f;
-        return px.Share(c - half, c + half, testsupport::NearColor(color, 0.12f));
+        return MenuPictures::ShareIn(px, widget, want, part, tolerance);
     }
 };
 

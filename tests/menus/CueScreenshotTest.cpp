@@ -1,4 +1,5 @@
 #include "CueFixture.h"
+#include "MenuPictures.h"
 #include "boot/Consts.h"
 #include "data/GameDataBase.h"
 #include "engine/render/RenderSystem.h"
@@ -22,7 +23,7 @@ using Korvane::UI::Inventory::CueShopController;
 using scenes::MenuWidgets::GEMS;
 using scenes::MenuWidgets::GOLD;
 
-class CueScreens : public menustest::CueFlow {
+class CueScreens : public menustest::MenuPictures<menustest::CueFlow> {
 protected:
     void TearDown() override {
         // The catalogue outlives the test: put back the cues it changed.
@@ -30,27 +31,8 @@ protected:
             *cue = saved;
         CueFlow::TearDown();
     }
-    bool OpenWindow() {
-        auto& render = h.engine().Service<engine::RenderSystem>();
-        if (!render.OpenWindow("cues", 1280, 720, false)) return false;
-        render.presentFrames = false;
-        return true;
-    }
-    testsupport::ScreenPixels Capture(const std::string& screen) {
-        h.StepFrames(1);
-        testsupport::ScreenPixels px;
-        EXPECT_TRUE(h.engine().Service<engine::RenderSystem>().ReadPixels(px.rgba));
-        const std::string out = testsupport::ArtifactsDir() + "/" + screen + ".png";
-        engine::ScreenCapture::SavePng(out, 1280, 720, px.rgba);
-        RecordProperty(screen, out);
-        return px;
-    }
-    static float ShareIn(const testsupport::ScreenPixels& px, engine::GameObject* widget, Color want, float part = 0.6f,
-                         float tolerance = 0.05f) {
-        auto& rt = engine::ui::RectTransform::Of(*widget);
-        const Vec2 c = rt.CanvasCenter(), half = rt.rect().size() * (0.5f * part);
-        return px.Share(c - half, c + half, testsupport::NearColor(want, tolerance));
-    }
+    bool OpenWindow() { return MenuPictures::OpenWindow("cues"); }
+    testsupport::ScreenPixels Capture(const std::string& screen) { return MenuPictures::Capture(screen, screen); }
     // Changes a catalogue cue for this test only.
     CueData& Change(const std::string& id) {
         CueData* cue = Consts::gameDB->FindCue(id);

@@ -1,4 +1,4 @@
-#include "MenuFlowFixture.h"
+#include "MenuPictures.h"
 #include "boot/MenuControllerGenerator.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
@@ -19,69 +19,12 @@ using engine::Vec2;
 
 constexpr Color GOLD_TEXT(0xF2 / 255.0f, 0xC9 / 255.0f, 0x4C / 255.0f);
 
-class MenuScreens : public menustest::MenuFlow, public ::testing::WithParamInterface<const char*> {
+class MenuScreens : public menustest::MenuPictures<menustest::MenuFlow>,
+                    public ::testing::WithParamInterface<const char*> {
 protected:
-    bool OpenWindow() {
-        auto& render = h.engine().Service<engine::RenderSystem>();
-        if (!render.OpenWindow("menus", 1280, 720, false)) return false;
-        render.presentFrames = false;
-        return true;
-    }
-    // The language picked on the settings sheet, then the menu opened again through the controller.
-    void MenuIn(const std::string& language) {
-        BootToMenu();
-        auto* ui = h.engine().FindObjectOfType<Korvane::UI::SettingsUI>(true);
-        ASSERT_NE(ui, nullptr);
-        while (engine::ui::Localization::Current().language() != language)
-            ui->NextLanguage();
-        ReopenMenu();
-    }
-    void ReopenMenu() {
-        MenuControllerGenerator::controller()->LoadLevel(std::string(Consts::menuSceneName));
-        h.StepFrames(2);
-        ASSERT_TRUE(RunUntil([this] { return AtRestInTheMenu(); }, 20.0));
-        ASSERT_TRUE(RunUntil(
-            [] {
-                return MainMenuGUI2::hasInstance() && MainMenuGUI2::instance()->canPerformUIAction() &&
-                       MainMenuGUI2::instance()->state() == MenuStates::MainMenu;
-            },
-            10.0));
-        h.StepFrames(30);
-    }
+    bool OpenWindow() { return MenuPictures::OpenWindow("menus"); }
     testsupport::ScreenPixels Capture(const std::string& screen) {
-        h.StepFrames(1);
-        testsupport::ScreenPixels px;
-        EXPECT_TRUE(h.engine().Service<engine::RenderSystem>().ReadPixels(px.rgba));
-        px.width = 1280;
-        px.height = 720;
-        const std::string out = testsupport::ArtifactsDir() + "/menu_" + screen + "_" + GetParam() + ".png";
-        engine::ScreenCapture::SavePng(out, 1280, 720, px.rgba);
-        RecordProperty(screen, out);
-        return px;
-    }
-    // The middle part of a widget's rectangle, in screen pixels from the bottom left.
-    static std::pair<Vec2, Vec2> Inner(engine::GameObject* widget, float part = 0.6f) {
-        auto& rt = engine::ui::RectTransform::Of(*widget);
-        const Vec2 c = rt.CanvasCenter();
-        const Vec2 half = rt.rect().size() * (0.5f * part);
-        return {c - half, c + half};
-    }
-    static float ShareIn(const testsupport::ScreenPixels& px, engine::GameObject* widget, Color want,
-                         float part = 0.6f) {
-        const auto [lo, hi] = Inner(widget, part);
-        return px.Share(lo, hi, testsupport::NearColor(want));
-    }
-    // Text of `color` inside the label's box and none just outside on both sides: it fits.
-    static void ExpectTextInside(const testsupport::ScreenPixels& px, engine::ui::Text* label, Color color) {
-        ASSERT_NE(label, nullptr);
-        auto& rt = engine::ui::RectTransform::Of(label->gameObject());
-        const Vec2 c = rt.CanvasCenter(), half = rt.rect().size() * 0.5f;
-        const auto ink = testsupport::NearColor(color, 0.12f);
-        EXPECT_GT(px.Share(c - half, c + half, ink), 0.01f) << label->text;
-        EXPECT_LT(px.Share(Vec2(c.x - half.x - 30, c.y - half.y), Vec2(c.x - half.x - 2, c.y + half.y), ink), 0.001f)
-            << "overflows left: " << label->text;
-        EXPECT_LT(px.Share(Vec2(c.x + half.x + 2, c.y - half.y), Vec2(c.x + half.x + 30, c.y + half.y), ink), 0.001f)
-            << "overflows right: " << label->text;
+        return MenuPictures::Capture(screen, "menu_" + screen + "_" + GetParam());
     }
 };
 
