@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawContext.h"
+#include "engine/ui/UiResources.h"
 
 #include <imgui.h>
 
@@ -32,7 +33,7 @@ TextLayout::Settings Text::SettingsFor(float size, float width) const {
 void Text::Refresh(float width, float height) {
     const TextLayout::Settings want = SettingsFor(fontSize, width);
     if (m_valid && Same(want, m_built) && m_builtText == text && m_builtBestFit == bestFit &&
-        (!bestFit || m_builtHeight == height))
+        (!bestFit || m_builtHeight == height) && m_builtAtlas == UiResources::BuildCount())
         return;
     UiResources& res = Engine::Current().Service<UiResources>();
     float size = fontSize;
@@ -59,6 +60,7 @@ void Text::Refresh(float width, float height) {
     m_builtText = text;
     m_builtHeight = height;
     m_builtBestFit = bestFit;
+    m_builtAtlas = UiResources::BuildCount();
     m_valid = true;
 }
 
@@ -102,10 +104,12 @@ void Text::Draw(UiDrawContext& ctx) {
 Vec2 Text::PreferredSize(float widthLimit) {
     // Layout groups ask every pass; measure again only when something changed.
     const TextLayout::Settings want = SettingsFor(fontSize, wrap ? widthLimit : 0.0f);
-    if (!m_measureValid || !Same(want, m_measured) || m_measuredText != text) {
+    if (!m_measureValid || !Same(want, m_measured) || m_measuredText != text ||
+        m_measuredAtlas != UiResources::BuildCount()) {
         m_measure.Build(text, want, Engine::Current().Service<UiResources>());
         m_measured = want;
         m_measuredText = text;
+        m_measuredAtlas = UiResources::BuildCount();
         m_measureValid = true;
     }
     return m_measure.size();

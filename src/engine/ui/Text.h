@@ -49,6 +49,8 @@ private:
     TextLayout::Settings m_measured;
     std::string m_measuredText;
     bool m_measureValid = false;
+    // The atlas builds each layout was made under.
+    uint64_t m_measuredAtlas = 0, m_builtAtlas = 0;
     std::string m_builtText;
     TextLayout::Settings m_built;
     float m_builtHeight = -1.0f;

@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 
@@ -100,6 +101,10 @@ bool UiResources::AddSpriteFromPng(std::string_view atlas, std::string_view name
     return true;
 }
 
+namespace {
+std::atomic<uint64_t> s_buildCount{0};
+} // namespace
+
 void UiResources::Build() {
     if (m_built) return;
     ImFontAtlas& atlas = *m_atlas;
@@ -148,6 +153,11 @@ void UiResources::Build() {
     }
     m_built = true;
     ++m_version;
+    s_buildCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t UiResources::BuildCount() {
+    return s_buildCount.load(std::memory_order_relaxed);
 }
 
 ImFontAtlas& UiResources::fontAtlas() {

@@ -41,6 +41,9 @@ public:
     void Build();
     bool built() const { return m_built; }
     int version() const { return m_version; }
+    // Moves with every build of any atlas: a rebuild frees the glyphs that text layouts made
+    // before it point into, so they must be laid out again.
+    static uint64_t BuildCount();
     ImFontAtlas& fontAtlas();
     // For holders that may outlive this service (the GL overlay's ImGui context).
     std::shared_ptr<ImFontAtlas> sharedFontAtlas() {

@@ -50,12 +50,13 @@ protected:
     }
     void Focus() { Tap(Vec2(300, 130)); }
 
+    // Before the harness: a field still editing when the harness tears down ends its edit into them.
+    std::vector<std::string> changes, ends;
     testsupport::Harness h;
     ui::Canvas* canvas = nullptr;
     ui::InputField* field = nullptr;
     ui::Text* text = nullptr;
     ui::Text* placeholder = nullptr;
-    std::vector<std::string> changes, ends;
 };
 
 } // namespace

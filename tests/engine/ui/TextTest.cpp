@@ -67,6 +67,27 @@ TEST(UiText, WrapsAtBlanksAndAlignsLines) {
     EXPECT_NEAR(g.back().bottomRight.x, 150.0f, 3.0f);
 }
 
+// A sprite added once the atlas is built rebuilds it on next use, freeing every glyph; labels laid
+// out before must point into the new atlas, not the old one.
+TEST(UiText, ALayoutMadeBeforeTheAtlasRebuildsIsMadeAgain) {
+    testsupport::Harness h;
+    auto* canvas = MakeCanvas();
+    auto* t = MakeText(canvas, "Ab", {400, 60});
+    auto& res = engine::Engine::Current().Service<ui::UiResources>();
+    ASSERT_EQ(t->layout().glyphs().size(), 2u);
+    const Vec2 measured = t->PreferredSize(400.0f);
+    res.AddSprite("Late", "Dot", 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFFu));
+    res.Build();
+    const ImFont* font = res.Font(t->fontStyle, t->fontSize);
+    ASSERT_NE(font, nullptr);
+    const auto& glyphs = t->layout().glyphs();
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].glyph, font->FindGlyph('A')) << "a glyph of the freed atlas";
+    EXPECT_EQ(glyphs[1].glyph, font->FindGlyph('b'));
+    EXPECT_EQ(t->PreferredSize(400.0f), measured);
+    h.StepFrames(1);
+}
+
 TEST(UiText, BestFitShrinksToTheRectangle) {
     testsupport::Harness h;
     auto* canvas = MakeCanvas();
