@@ -76,6 +76,11 @@ std::string MatchDetails::title() const {
     return engine::ui::Localization::Current().Get(unlocalizedTitle());
 }
 
+std::string MatchDetails::opponentName(int level) const {
+    if (m_title.empty() && !aiName().empty()) return aiName();
+    return level >= 0 ? title() + " " + std::to_string(level) : title();
+}
+
 const std::string& MatchDetails::aiName() const {
     static const std::string none;
     return m_aiDetails ? m_aiDetails->aiName : none;

@@ -63,6 +63,9 @@ public:
     int32_t id() const { return m_roomId; }
     void id(int32_t value) { m_roomId = value; }
     std::string title() const;
+    // The opponent's name on the versus screen and the bars: the localised title, followed by the
+    // level when one is given (>= 0); a career card has no title, so it is its computer player's name.
+    std::string opponentName(int level) const;
     std::string unlocalizedTitle() const { return "CLUB_" + m_title; }
     const std::string& titleKey() const { return m_title; }
     int32_t table() const { return m_table; }

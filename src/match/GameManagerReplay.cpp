@@ -33,7 +33,7 @@ bool GameManager::SoftReset(const MatchDetails& details, const MatchReward& rewa
     const int r = rng.Range(skill * -30, skill * 20);
     holder->myName = profile->name();
     holder->myLevel = profile->level();
-    holder->otherName = details.title() + (careerLevel >= 0 ? " " + std::to_string(careerLevel + 1) : std::string());
+    holder->otherName = details.opponentName(careerLevel >= 0 ? careerLevel + 1 : -1);
     holder->otherLevel = std::clamp(holder->myLevel + r / 10, 1, std::max(1, details.aiMaxLevel()));
     holder->careerLevel = careerLevel;
     holder->prize = reward.GoldReward();

@@ -254,11 +254,10 @@ void LevelEntry::StartAIMatch(const MatchDetails& details, const MatchReward& re
     }
     using Plimber::Game::GameValues;
     if (GameValues::ContainsCounter(PrefKeys::c_matchesPlayed)) GameValues::AddValue(1, {PrefKeys::c_matchesPlayed});
-    const std::string title = details.title();
     holder->IsMyQueue = true;
     holder->myName = profile->name();
     holder->myLevel = profile->level();
-    holder->otherName = careerLevel >= 0 ? title + " " + std::to_string(careerLevel) : title;
+    holder->otherName = details.opponentName(careerLevel);
     holder->otherLevel = MenuMatchController::DrawOpponentLevel(engine::Random::Shared(), controller->AISkill,
                                                                 holder->myLevel, details.aiMaxLevel());
     holder->careerLevel = careerLevel;

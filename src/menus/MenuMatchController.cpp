@@ -70,11 +70,10 @@ void MenuMatchController::StartAIMatch(const MatchDetails& details, const MatchR
         using Plimber::Game::GameValues;
         if (GameValues::ContainsCounter(PrefKeys::c_matchesPlayed))
             GameValues::AddValue(1, {PrefKeys::c_matchesPlayed});
-        const std::string title = details.title();
         holder->IsMyQueue = true;
         holder->myName = profile->name();
         holder->myLevel = profile->level();
-        holder->otherName = careerLevel >= 0 ? title + " " + std::to_string(careerLevel) : title;
+        holder->otherName = details.opponentName(careerLevel);
         holder->otherLevel = DrawOpponentLevel(random ? *random : engine::Random::Shared(), controller->AISkill,
                                                holder->myLevel, details.aiMaxLevel());
         holder->careerLevel = careerLevel;
@@ -87,7 +86,7 @@ void MenuMatchController::StartAIMatch(const MatchDetails& details, const MatchR
         if (instant || !m_preMatchRef) {
             LoadMatchScene();
         } else {
-            const std::string opponent = careerLevel >= 0 ? title + " " + std::to_string(careerLevel + 1) : title;
+            const std::string opponent = details.opponentName(careerLevel >= 0 ? careerLevel + 1 : -1);
             m_preMatchRef->Show(opponent, ingameIcon, coloredTitle, reward.GoldReward(), LoadMatchScene);
         }
     }

@@ -1,9 +1,13 @@
 #include "data/MatchDetails.h"
 #include "CatalogueTestTables.h"
 #include "data/CasinoData.h"
+#include "data/CatalogueLoader.h"
+#include "data/MatchCardData.h"
 #include "data/GameDataBase.h"
 #include "data/LevelsTableText.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -190,3 +194,19 @@ TEST_F(MatchDetailsTest, WrittenLevelsReadBackAsTheSameMatches) {
 }
 
 } // namespace
+
+// The opponent's name a match shows: a club's title with the level, a career card's computer player.
+TEST(MatchOpponentName, AClubIsItsTitleAndACareerCardItsComputerPlayer) {
+    testsupport::Harness h;
+    const GameDataBase shipped =
+        CatalogueLoader::LoadFile(engine::ApplicationInfo::Get().assetsPath + "/" + GameDataBase::ASSET_PATH);
+    ASSERT_FALSE(shipped.SinglePlayerMatchData().empty());
+    ASSERT_FALSE(shipped.CarreerMatchData().empty());
+    const MatchDetails& club = shipped.SinglePlayerMatchData().front()->details();
+    EXPECT_EQ(club.opponentName(-1), club.title());
+    EXPECT_EQ(club.opponentName(3), club.title() + " 3");
+    const MatchDetails& career = shipped.CarreerMatchData().front()->details();
+    ASSERT_FALSE(career.aiName().empty());
+    for (int level : {-1, 1, 2})
+        EXPECT_EQ(career.opponentName(level), career.aiName()) << "not \"" << career.title() << "\" and a number";
+}
