@@ -3,23 +3,20 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "scenes/TableLook.h"
+#include "support/BenchWindow.h"
 #include "support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
 
 void BM_DrawTable(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::ManualClock clock;
     engine::Engine eng(clock);
-    auto& rs = eng.Service<engine::RenderSystem>();
-    if (!rs.OpenWindow("bench", 1280, 720, false)) {
-        state.SkipWithError("no GL window");
-        return;
-    }
+    engine::RenderSystem* window = bench::OpenBenchWindow(state, eng);
+    if (!window) return;
+    auto& rs = *window;
     scenes::TableLook::BuildStandInRack();
     scenes::TableLook::Build();
     for (int i = 0; i < 3; ++i) {

@@ -11,25 +11,22 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/uikit/UI3DMesh.h"
+#include "support/BenchWindow.h"
 #include "support/CountingAllocator.h"
 #include "support/FrameLoop.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
 void BM_SpinningCueWidget(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::ManualClock clock;
     engine::Engine eng(clock);
-    auto& rs = eng.Service<engine::RenderSystem>();
-    if (!rs.OpenWindow("bench", 1280, 720, false)) {
-        state.SkipWithError("no GL window");
-        return;
-    }
+    engine::RenderSystem* window = bench::OpenBenchWindow(state, eng);
+    if (!window) return;
+    auto& rs = *window;
     rs.presentFrames = false;
     auto* canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::ui::Canvas>();
     canvas->referenceResolution = engine::Vec2(1280, 720);
