@@ -137,15 +137,7 @@ protected:
         engine::Settings::Get().Set(TimeU::TIME_URL_SETTING, "");
     }
     // Frames in step with real time, since the clock's request runs on a real socket.
-    void PumpWhileSyncing(testsupport::Harness& h) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        h.StepFrames(1, 0.005);
-        while (DateTimeServerU::syncing() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            h.StepFrames(1, 0.005);
-        }
-        h.StepFrames(2, 0.005);
-    }
+    void PumpWhileSyncing(testsupport::Harness& h) { h.StepInRealTimeWhile([] { return DateTimeServerU::syncing(); }); }
 };
 
 } // namespace

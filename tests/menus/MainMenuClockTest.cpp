@@ -38,15 +38,7 @@ protected:
         host->SetActive(true);
     }
     // Frames in step with real time, since a clock request runs on a worker.
-    void PumpWhileSyncing() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        h.StepFrames(1, 0.005);
-        while (DateTimeServerU::syncing() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            h.StepFrames(1, 0.005);
-        }
-        h.StepFrames(2, 0.005);
-    }
+    void PumpWhileSyncing() { h.StepInRealTimeWhile([] { return DateTimeServerU::syncing(); }); }
 
     testsupport::Harness h;
     int syncs = 0;

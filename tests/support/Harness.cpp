@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace testsupport {
 
 Harness::Harness()
@@ -45,6 +48,16 @@ bool Harness::RunUntil(const std::function<bool()>& done, double maxSimSeconds, 
         elapsed += frameSeconds;
     }
     return true;
+}
+
+void Harness::StepInRealTimeWhile(const std::function<bool()>& busy, double maxRealSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
+    StepFrames(1, 0.005);
+    while (busy() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        StepFrames(1, 0.005);
+    }
+    StepFrames(2, 0.005);
 }
 
 } // namespace testsupport

@@ -29,6 +29,9 @@ public:
     // Steps frames until `done` holds; fails the test (and returns false) once `maxSimSeconds`
     // of simulated time have passed instead of hanging.
     bool RunUntil(const std::function<bool()>& done, double maxSimSeconds, double frameSeconds = kFrame);
+    // Short frames in step with real time while `busy` holds (a request on a worker or a socket),
+    // for at most `maxRealSeconds`, then two more.
+    void StepInRealTimeWhile(const std::function<bool()>& busy, double maxRealSeconds = 10.0);
 
 private:
     std::string m_previousDataPath;
